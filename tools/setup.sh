@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Installs whatever Debian packages are missing, builds Kestrix, and then
+#   tools/setup.sh run    runs the program on a writable copy of the sample data in data/
+#   tools/setup.sh test   runs every test: a normal build, then the core tests
+#                         again under AddressSanitizer + UndefinedBehaviorSanitizer
+#   tools/setup.sh build  only installs and builds (build/release)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mode=${1:-}
+case "$mode" in
+  run|test|build) ;;
+  *) echo "usage: tools/setup.sh run|test|build" >&2; exit 2 ;;
+esac
+
+build_packages=(g++ cmake ninja-build ccache libboost-dev python3)
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+
+install_missing() {
+  local missing=()
+  local package
+  for package in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$package")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# configure_and_build DIR [cmake options...]
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$root/$dir"
+}
+
+case "$mode" in
+  build|run)
+    install_missing "${build_packages[@]}"
+    configure_and_build build/release -DCMAKE_BUILD_TYPE=Release \
+      -DKESTRIX_BUILD_TESTS=OFF -DKESTRIX_BUILD_BENCHMARKS=OFF
+    ;;
+  test)
+    install_missing "${build_packages[@]}" "${test_packages[@]}"
+    configure_and_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIX_WERROR=ON
+    ctest --test-dir "$root/build/test" --output-on-failure -j "$(nproc)" -LE slow
+    ctest --test-dir "$root/build/test" --output-on-failure -L slow
+    configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DKESTRIX_SANITIZE=ON \
+      -DKESTRIX_WERROR=ON -DKESTRIX_BUILD_BENCHMARKS=OFF
+    ctest --test-dir "$root/build/asan" --output-on-failure -j "$(nproc)" -L core
+    ;;
+esac
+
+if [ "$mode" = run ]; then
+  # The program writes into its data directory: work on a copy.
+  data=$root/build/sample-data
+  rm -rf "$data"
+  mkdir -p "$data"
+  [ -d "$root/data" ] && cp -r "$root/data/." "$data/"
+  cd "$data"
+  "$root/build/release/Source/cli/kestrix-cli" --version
+fi
