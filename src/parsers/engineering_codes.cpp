@@ -1,8 +1,12 @@
 #include "parsers/engineering_codes.hpp"
 
+#include "activity/meeting_type.hpp"
+#include "vorel/core/error.hpp"
+
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 
 namespace kestrix::detail {
 
@@ -59,6 +63,26 @@ int alternation_week(std::string_view note) {
     // (floor modulo). Each term is reduced first, so no day number overflows.
     const std::int64_t offset = ((*day % 14) - first_day % 14 + 28) % 14;
     return offset < 7 ? 2 : 1;
+}
+
+std::string engineering_section_code(std::string_view name, bool first_week) {
+    const auto fail = [&](const std::string& reason) {
+        throw vorel::mediator::parser_error_t("Invalid section name: " + std::string(name), reason,
+                                              "engineering_section_code");
+    };
+    if (name.size() < 3)
+        fail("A section name starts with three letters of meeting type");
+    meeting_type type{};
+    try {
+        type = meeting_type_from_name(name.substr(0, 3));
+    } catch (const std::out_of_range&) {
+        fail("Unknown meeting type " + std::string(name.substr(0, 3)));
+    }
+    std::string code(1, meeting_letter(type));
+    code += name.substr(3, 2);
+    code += '0';
+    code += first_week ? '1' : '2';
+    return code;
 }
 
 } // namespace kestrix::detail

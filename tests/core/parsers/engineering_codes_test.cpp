@@ -1,5 +1,7 @@
 #include "parsers/engineering_codes.hpp"
 
+#include "support/expect_error.hpp"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -56,5 +58,30 @@ INSTANTIATE_TEST_SUITE_P(
         week_case{"OtherNote", "Weekly", 0},
         week_case{"Empty", "", 0}),
     [](const testing::TestParamInfo<week_case>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+using kestrix::detail::engineering_section_code;
+namespace vm = vorel::mediator;
+
+TEST(EngineeringSectionCode, MeetingLetterNumberAndWeek) {
+    EXPECT_EQ(engineering_section_code("LEC01", true), "L0101");
+    EXPECT_EQ(engineering_section_code("LEC01", false), "L0102");
+    EXPECT_EQ(engineering_section_code("TUT12", true), "T1201");
+    EXPECT_EQ(engineering_section_code("PRA03", false), "P0302");
+    // Only the two characters after the type are taken.
+    EXPECT_EQ(engineering_section_code("LEC0123", true), "L0101");
+}
+
+TEST(EngineeringSectionCode, UnknownOrShortNamesAreParserErrors) {
+    EXPECT_ERROR_T(engineering_section_code("SEM01", true), vm::parser_error_t,
+                   "Invalid section name: SEM01", "Unknown meeting type SEM", "engineering_section_code");
+    EXPECT_ERROR_T(engineering_section_code("LE", true), vm::parser_error_t, "Invalid section name: LE",
+                   "A section name starts with three letters of meeting type", "engineering_section_code");
+    EXPECT_ERROR_T(engineering_section_code("", false), vm::parser_error_t, "Invalid section name: ",
+                   "A section name starts with three letters of meeting type", "engineering_section_code");
+}
 
 } // namespace
