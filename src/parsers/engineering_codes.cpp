@@ -1,6 +1,6 @@
 #include "parsers/engineering_codes.hpp"
 
-#include "activity/meeting_type.hpp"
+#include "study_session/faculty_logic.hpp"
 #include "vorel/core/error.hpp"
 
 #include <cstdint>
@@ -70,19 +70,16 @@ std::string engineering_section_code(std::string_view name, bool first_week) {
         throw vorel::mediator::parser_error_t("Invalid section name: " + std::string(name), reason,
                                               "engineering_section_code");
     };
-    if (name.size() < 3)
-        fail("A section name starts with three letters of meeting type");
-    meeting_type type{};
+    // Shorter names would give a code the inventory refuses anyway; saying
+    // so here names the culprit.
+    if (name.size() < 5)
+        fail("A section name is three letters of meeting type and two digits");
     try {
-        type = meeting_type_from_name(name.substr(0, 3));
+        return engineering_faculty_logic::section_code(name, first_week);
     } catch (const std::out_of_range&) {
         fail("Unknown meeting type " + std::string(name.substr(0, 3)));
     }
-    std::string code(1, meeting_letter(type));
-    code += name.substr(3, 2);
-    code += '0';
-    code += first_week ? '1' : '2';
-    return code;
+    return {};
 }
 
 } // namespace kestrix::detail

@@ -18,7 +18,7 @@ int alternation_week(std::string_view note);
 /// meeting letter of its first three characters ("LEC", "TUT", "PRA"), the two
 /// characters after them, "0", then "1" for the first week (or no
 /// alternation) and "2" for the second: ("LEC01", true) gives "L0101". A name
-/// shorter than three characters or of another meeting type is a
+/// shorter than five characters or of another meeting type is a
 /// parser_error_t (source "engineering_section_code").
 std::string engineering_section_code(std::string_view name, bool first_week);
 

@@ -78,10 +78,13 @@ TEST(EngineeringSectionCode, MeetingLetterNumberAndWeek) {
 TEST(EngineeringSectionCode, UnknownOrShortNamesAreParserErrors) {
     EXPECT_ERROR_T(engineering_section_code("SEM01", true), vm::parser_error_t,
                    "Invalid section name: SEM01", "Unknown meeting type SEM", "engineering_section_code");
+    const std::string short_name = "A section name is three letters of meeting type and two digits";
     EXPECT_ERROR_T(engineering_section_code("LE", true), vm::parser_error_t, "Invalid section name: LE",
-                   "A section name starts with three letters of meeting type", "engineering_section_code");
+                   short_name, "engineering_section_code");
+    EXPECT_ERROR_T(engineering_section_code("LEC1", true), vm::parser_error_t,
+                   "Invalid section name: LEC1", short_name, "engineering_section_code");
     EXPECT_ERROR_T(engineering_section_code("", false), vm::parser_error_t, "Invalid section name: ",
-                   "A section name starts with three letters of meeting type", "engineering_section_code");
+                   short_name, "engineering_section_code");
 }
 
 } // namespace
