@@ -1,9 +1,16 @@
 #include "inventory/inventory.hpp"
 
 #include "activity/section_reader.hpp"
+#include "inventory/alternate_week_exceptions.hpp"
+#include "inventory/inventory_token_stream.hpp"
+#include "vorel/core/atomic_file.hpp"
+#include "vorel/core/checked_stream.hpp"
+#include "vorel/core/error.hpp"
 #include "vorel/core/must_find.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 
 namespace kestrix::detail {
 
@@ -66,6 +73,91 @@ const activity& inventory::find_activity(const std::string& key) const {
     const auto& list = vorel::mediator::must_find(activities_, key.substr(0, 3), message);
     return vorel::mediator::must_find_if(
         list, [&](const activity& a) { return a.get_activity_key() == key; }, message);
+}
+
+const activity* inventory::try_find_activity(const std::string& key) const {
+    const auto found = activities_.find(key.substr(0, 3));
+    if (found == activities_.end())
+        return nullptr;
+    for (const auto& a : found->second)
+        if (a.get_activity_key() == key)
+            return &a;
+    return nullptr;
+}
+
+void inventory::load(inventory_token_stream& stream) {
+    stream.set_exceptions(read_alternate_week_exceptions(exceptions_path_));
+    department_map read;
+    while (auto header = stream.read_session_header())
+        add_session_to(read, this, *header, stream);
+    if (read.empty())
+        throw vorel::mediator::parser_error_t("Inventory has no activities - something went wrong",
+                                              "unknown", "load");
+    // The new activities already point at this inventory; swapping the maps
+    // moves no activity.
+    activities_.swap(read);
+}
+
+void inventory::load() {
+    vorel::mediator::ifstream in(path_, std::ios_base::binary);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.check_read();
+    inventory_token_stream stream(rules_.get());
+    read_inventory_text(text, stream);
+    load(stream);
+}
+
+void inventory::load(std::istream& in) {
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        throw vorel::mediator::error_t("Failed to read inventory " + name_, "unknown", "load");
+    inventory_token_stream stream(rules_.get());
+    read_inventory_text(text, stream);
+    load(stream);
+}
+
+inventory_token_stream inventory::to_token_stream() const {
+    inventory_token_stream stream(rules_.get());
+    for (const auto& [prefix, list] : activities_) {
+        for (const auto& a : list) {
+            for (const auto& s : a.sessions()) {
+                stream.add_code(s.session_code());
+                stream.add_title(a.title());
+                for (const auto& m : s.meetings()) {
+                    for (const auto& section : m.sections()) {
+                        std::string instructors;
+                        for (const auto& name : section.instructors()) {
+                            if (!instructors.empty())
+                                instructors += '/';
+                            instructors += name;
+                        }
+                        if (instructors.empty())
+                            instructors = "TBA";
+                        std::string_view codes = section.codes();
+                        while (!codes.empty()) {
+                            const auto slash = codes.find('/');
+                            const auto code = codes.substr(0, slash);
+                            if (!code.empty()) {
+                                stream.add_section(code);
+                                stream.add_instructor(instructors);
+                                stream.add_timeslots(section.timeslots_text());
+                            }
+                            codes.remove_prefix(slash == std::string_view::npos ? codes.size()
+                                                                                 : slash + 1);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return stream;
+}
+
+void inventory::print(std::ostream& out) const { to_token_stream().print(out); }
+
+void inventory::save(const std::filesystem::path& path) const {
+    const inventory_token_stream stream = to_token_stream();
+    vorel::mediator::write_file_atomically(path, [&](std::ostream& out) { stream.print(out); });
 }
 
 } // namespace kestrix::detail

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 namespace kestrix::detail {
 
 class faculty_logic;
+class inventory_token_stream;
 class section_reader;
 class TimetableDataParser;
 
@@ -44,6 +46,37 @@ public:
     const std::shared_ptr<const faculty_logic>& rules() const { return rules_; }
     const std::shared_ptr<const TimetableDataParser>& parser() const { return parser_; }
 
+    /// Replaces the activities with those read from the stream: reads the
+    /// exceptions file into the stream, then files every session header and
+    /// its sections (add_session) until no header can be read; tokens left
+    /// over are ignored. Throws parser_error_t "Inventory has no activities -
+    /// something went wrong" (source "load") when nothing was read, the errors
+    /// of the data it reads, and error_t "Failed to open file '...'" (source
+    /// "ifstream") without an exceptions file. On any failure the activities
+    /// stay as they were.
+    void load(inventory_token_stream& stream);
+
+    /// Reads the inventory's file (checked input stream) and loads it.
+    void load();
+
+    /// Reads an inventory file's text from an open stream and loads it. Throws
+    /// error_t (source "load") when the stream fails while being read.
+    void load(std::istream& in);
+
+    /// The activities as a token stream with this inventory's rules, in
+    /// department, activity, session, meeting and section order; merged
+    /// sections become one entry per code.
+    inventory_token_stream to_token_stream() const;
+
+    /// Prints to_token_stream() in the inventory file format.
+    void print(std::ostream& out) const;
+
+    /// Writes the inventory file to path atomically: on any failure the file
+    /// at path keeps its old content (or stays absent) and error_t is thrown
+    /// ("Failed to open file '" + path + "'" or "Failed to write file '" +
+    /// path + "'", source "ofstream").
+    void save(const std::filesystem::path& path) const;
+
     /// Files one session entry: a new activity when the code is new; a seminar
     /// activity when the code's first activity already has a session of this
     /// type; a further session of that activity when the title matches;
@@ -55,6 +88,9 @@ public:
     /// locate " + key + " in inventory" (source "must_find" when the department
     /// is unknown, "must_find_if" when it has no such activity).
     const activity& find_activity(const std::string& key) const;
+
+    /// The activity whose get_activity_key() is key, or null.
+    const activity* try_find_activity(const std::string& key) const;
 
 private:
     static void add_session_to(department_map& departments, const inventory* owner,

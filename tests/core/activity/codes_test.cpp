@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +22,8 @@ struct code_case {
     bool session;
     bool section;
 };
+
+void PrintTo(const code_case& c, std::ostream* os) { *os << c.text; }
 
 class CodePatterns : public testing::TestWithParam<code_case> {};
 

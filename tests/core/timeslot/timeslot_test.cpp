@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -31,6 +33,8 @@ struct reading_case {
     ClassTime end;
     cell_set cells;
 };
+
+void PrintTo(const reading_case& c, std::ostream* os) { *os << c.name; }
 
 class TimeslotReading : public testing::TestWithParam<reading_case> {};
 
@@ -92,6 +96,8 @@ struct rejected_case {
     const char* text;
     const char* reason;
 };
+
+void PrintTo(const rejected_case& c, std::ostream* os) { *os << c.name; }
 
 class TimeslotRejection : public testing::TestWithParam<rejected_case> {};
 
