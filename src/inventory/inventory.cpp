@@ -9,8 +9,8 @@
 #include "vorel/core/must_find.hpp"
 
 #include <algorithm>
-#include <iterator>
-#include <sstream>
+#include <array>
+#include <istream>
 
 namespace kestrix::detail {
 
@@ -23,6 +23,15 @@ bool filed_before(const std::deque<activity>& list, const session& s) {
         if (std::find(it->sessions().begin(), it->sessions().end(), s) != it->sessions().end())
             return true;
     return false;
+}
+
+// The whole remaining content of a stream, read in large blocks.
+std::string read_all(std::istream& in) {
+    std::string text;
+    std::array<char, 1 << 16> block;
+    while (in.read(block.data(), block.size()) || in.gcount() > 0)
+        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    return text;
 }
 
 } // namespace
@@ -100,7 +109,7 @@ void inventory::load(inventory_token_stream& stream) {
 
 void inventory::load() {
     vorel::mediator::ifstream in(path_, std::ios_base::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = read_all(in);
     in.check_read();
     inventory_token_stream stream(rules_.get());
     read_inventory_text(text, stream);
@@ -108,7 +117,7 @@ void inventory::load() {
 }
 
 void inventory::load(std::istream& in) {
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = read_all(in);
     if (in.bad())
         throw vorel::mediator::error_t("Failed to read inventory " + name_, "unknown", "load");
     inventory_token_stream stream(rules_.get());
