@@ -1,5 +1,6 @@
 #include "activity/meeting_section.hpp"
 
+#include "activity/text.hpp"
 #include "vorel/core/error.hpp"
 
 #include <algorithm>
@@ -9,10 +10,6 @@ namespace kestrix::detail {
 
 namespace {
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) ==
@@ -21,14 +18,6 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 }
 
 } // namespace
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && is_space(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && is_space(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 meeting_section::meeting_section(std::string code, std::string display_code)
     : codes_(std::move(code)), display_codes_(std::move(display_code)) {}

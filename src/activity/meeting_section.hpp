@@ -71,8 +71,4 @@ private:
 /// Some timeslot of a conflicts with some timeslot of b.
 bool conflicts(const meeting_section& a, const meeting_section& b);
 
-/// Trims white space (space, tab, carriage return, line feed, vertical tab,
-/// form feed) from both ends.
-std::string_view trim(std::string_view text);
-
 } // namespace kestrix::detail

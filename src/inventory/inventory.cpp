@@ -38,7 +38,7 @@ std::string read_all(std::istream& in) {
 
 inventory::inventory(std::string name, const std::filesystem::path& data_directory,
                      std::shared_ptr<const faculty_logic> rules,
-                     std::shared_ptr<const TimetableDataParser> parser)
+                     std::shared_ptr<TimetableDataParser> parser)
     : name_(std::move(name)), path_(data_directory / name_),
       exceptions_path_(data_directory / "altwkexcept.txt"), parser_(std::move(parser)),
       rules_(std::move(rules)) {}

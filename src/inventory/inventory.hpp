@@ -31,7 +31,7 @@ public:
     /// is "altwkexcept.txt" in the same directory.
     inventory(std::string name, const std::filesystem::path& data_directory,
               std::shared_ptr<const faculty_logic> rules,
-              std::shared_ptr<const TimetableDataParser> parser = nullptr);
+              std::shared_ptr<TimetableDataParser> parser = nullptr);
 
     inventory(const inventory&) = delete;
     inventory& operator=(const inventory&) = delete;
@@ -44,7 +44,7 @@ public:
     const std::filesystem::path& exceptions_path() const { return exceptions_path_; }
     const department_map& activities() const { return activities_; }
     const std::shared_ptr<const faculty_logic>& rules() const { return rules_; }
-    const std::shared_ptr<const TimetableDataParser>& parser() const { return parser_; }
+    const std::shared_ptr<TimetableDataParser>& parser() const { return parser_; }
 
     /// Replaces the activities with those read from the stream: reads the
     /// exceptions file into the stream, then files every session header and
@@ -100,7 +100,7 @@ private:
     std::filesystem::path path_;
     std::filesystem::path exceptions_path_;
     department_map activities_;
-    std::shared_ptr<const TimetableDataParser> parser_;
+    std::shared_ptr<TimetableDataParser> parser_;
     std::shared_ptr<const faculty_logic> rules_;
 };
 

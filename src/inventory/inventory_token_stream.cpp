@@ -2,6 +2,7 @@
 
 #include "activity/codes.hpp"
 #include "study_session/faculty_logic.hpp"
+#include "activity/text.hpp"
 #include "vorel/core/error.hpp"
 
 #include <array>
@@ -13,10 +14,6 @@ namespace {
 
 using vorel::mediator::parser_error_t;
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 // '_' becomes a space, runs of white space one space, and the ends are trimmed:
 // the form a title or name has after being written to a file and read back.
 std::string normalise_name(std::string_view text) {
@@ -24,7 +21,7 @@ std::string normalise_name(std::string_view text) {
     result.reserve(text.size());
     bool pending_space = false;
     for (char c : text) {
-        if (c == '_' || is_space(c)) {
+        if (c == '_' || is_white_space(c)) {
             pending_space = !result.empty();
             continue;
         }
@@ -38,35 +35,20 @@ std::string normalise_name(std::string_view text) {
 
 // How a title or instructor is written: runs of white space become '_', and an
 // empty text is "_" so that it stays one word.
-void write_name(std::ostream& out, const std::string& text) {
-    if (text.empty()) {
-        out << '_';
-        return;
-    }
-    bool in_space = false;
-    for (char c : text) {
-        if (is_space(c)) {
-            if (!in_space)
-                out << '_';
-            in_space = true;
-        } else {
-            out << c;
-            in_space = false;
-        }
-    }
-}
-
-std::size_t written_name_length(const std::string& text) {
+std::string written_name(const std::string& text) {
     if (text.empty())
-        return 1;
-    std::size_t length = 0;
+        return "_";
+    std::string written;
+    written.reserve(text.size());
     bool in_space = false;
     for (char c : text) {
-        if (!is_space(c) || !in_space)
-            ++length;
-        in_space = is_space(c);
+        if (!is_white_space(c))
+            written += c;
+        else if (!in_space)
+            written += '_';
+        in_space = is_white_space(c);
     }
-    return length;
+    return written;
 }
 
 } // namespace
@@ -200,12 +182,13 @@ void inventory_token_stream::print(std::ostream& out) const {
             first_section = true;
             line_open = true;
             break;
-        case token_kind::title:
-            write_name(out, text);
-            out << ' ';
-            indent += written_name_length(text) + 1;
+        case token_kind::title: {
+            const std::string title = written_name(text);
+            out << title << ' ';
+            indent += title.size() + 1;
             line_open = true;
             break;
+        }
         case token_kind::section:
             if (!first_section) {
                 if (line_open)
@@ -217,8 +200,7 @@ void inventory_token_stream::print(std::ostream& out) const {
             line_open = true;
             break;
         case token_kind::instructor:
-            out << ' ';
-            write_name(out, text);
+            out << ' ' << written_name(text);
             break;
         case token_kind::timeslots:
             out << ' ' << text << '\n';
@@ -234,10 +216,10 @@ namespace {
 
 // The next word of text from pos on, or an empty view at the end.
 std::string_view next_word(std::string_view text, std::size_t& pos) {
-    while (pos < text.size() && is_space(text[pos]))
+    while (pos < text.size() && is_white_space(text[pos]))
         ++pos;
     const std::size_t start = pos;
-    while (pos < text.size() && !is_space(text[pos]))
+    while (pos < text.size() && !is_white_space(text[pos]))
         ++pos;
     return text.substr(start, pos - start);
 }

@@ -3,6 +3,7 @@
 #include "inventory/inventory.hpp"
 #include "study_session/faculty_logic.hpp"
 #include "vorel/core/checked_stream.hpp"
+#include "activity/text.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/must_find.hpp"
 
@@ -17,11 +18,6 @@ namespace {
 
 using vorel::mediator::error_t;
 
-// White space as the line pattern knows it.
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 // The inventory list is split at these only.
 bool is_list_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -34,16 +30,16 @@ struct session_line {
 // name, white space, [DEFAULT white space], word (white space word)*, white space*.
 std::optional<session_line> match_session_line(std::string_view line) {
     std::size_t pos = 0;
-    while (pos < line.size() && !is_space(line[pos]))
+    while (pos < line.size() && !is_white_space(line[pos]))
         ++pos;
     if (pos == 0 || pos == line.size())
         return std::nullopt;
     session_line match;
     match.name = line.substr(0, pos);
-    while (pos < line.size() && is_space(line[pos]))
+    while (pos < line.size() && is_white_space(line[pos]))
         ++pos;
     std::string_view rest = line.substr(pos);
-    while (!rest.empty() && is_space(rest.back()))
+    while (!rest.empty() && is_white_space(rest.back()))
         rest.remove_suffix(1);
     if (rest.empty())
         return std::nullopt;
@@ -51,10 +47,10 @@ std::optional<session_line> match_session_line(std::string_view line) {
     // otherwise it is the (only) inventory name.
     constexpr std::string_view keyword = "DEFAULT";
     if (rest.size() > keyword.size() && rest.substr(0, keyword.size()) == keyword &&
-        is_space(rest[keyword.size()])) {
+        is_white_space(rest[keyword.size()])) {
         match.is_default = true;
         rest.remove_prefix(keyword.size());
-        while (is_space(rest.front()))
+        while (is_white_space(rest.front()))
             rest.remove_prefix(1);
     }
     match.inventory_list = rest;
