@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <chrono>
 #include <future>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +134,15 @@ TEST(DownloadFile, UnknownHostIsANetworkError) {
         EXPECT_EQ(e.source(), "download_file_impl");
         EXPECT_FALSE(e.reason().empty());
     }
+}
+
+TEST(DownloadFile, ConnectionThatIsNeverAcceptedTimesOut) {
+    kestrix::test::full_port port;
+    const http_client client(small_limits());
+    const std::string url = "http://127.0.0.1:" + std::to_string(port.port()) + "/update2.dat";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_ERROR_T(client.get(url), vm::network_error_t, failure(url), timeout_text, "download_file_impl");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
 TEST(DownloadFile, SilentServerTimesOut) {

@@ -129,4 +129,34 @@ refusing_port::refusing_port() { fd_ = bound_socket(port_); }
 
 refusing_port::~refusing_port() { ::close(fd_); }
 
+full_port::full_port() {
+    listen_fd_ = bound_socket(port_);
+    // A backlog of 0 leaves room for one connection, which the filler takes.
+    if (::listen(listen_fd_, 0) != 0)
+        fail("listen");
+    filler_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port_);
+    if (filler_fd_ < 0 || ::connect(filler_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        fail("connect");
+    closer_ = std::thread([this] {
+        std::unique_lock lock(mutex_);
+        stop_.wait_for(lock, std::chrono::seconds(10), [this] { return stopping_; });
+        ::shutdown(listen_fd_, SHUT_RDWR);
+    });
+}
+
+full_port::~full_port() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stop_.notify_all();
+    closer_.join();
+    ::close(filler_fd_);
+    ::close(listen_fd_);
+}
+
 } // namespace kestrix::test

@@ -5,6 +5,7 @@
 // at all). Connections are served one after another on the server's thread.
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -81,6 +82,28 @@ public:
 private:
     int fd_ = -1;
     unsigned short port_ = 0;
+};
+
+/// A port on 127.0.0.1 whose accept queue is full: new connections hang in
+/// the handshake (the system drops their requests). After ten seconds the
+/// port stops listening, so a client without a connect time-out gets a
+/// refusal instead of hanging the test.
+class full_port {
+public:
+    full_port();
+    ~full_port();
+    full_port(const full_port&) = delete;
+    full_port& operator=(const full_port&) = delete;
+    unsigned short port() const { return port_; }
+
+private:
+    int listen_fd_ = -1;
+    int filler_fd_ = -1;
+    unsigned short port_ = 0;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopping_ = false;
+    std::thread closer_;
 };
 
 } // namespace kestrix::test

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
 #include <sstream>
 #include <string>
 
