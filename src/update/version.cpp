@@ -1,5 +1,6 @@
 #include "update/version.hpp"
 
+#include "activity/text.hpp"
 #include "vorel/core/error.hpp"
 
 #include <charconv>
@@ -10,8 +11,6 @@ namespace kestrix::detail {
 const version current_version{KESTRIX_VERSION_MAJOR, KESTRIX_VERSION_MINOR, KESTRIX_VERSION_PATCH};
 
 namespace {
-
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 // A whole decimal number with an optional sign and at least one digit,
 // fitting in 32 bits.
@@ -40,11 +39,8 @@ bool read_part(std::string_view part, std::int32_t& value) {
 } // namespace
 
 version::version(std::string_view text) {
-    std::string_view trimmed = text;
-    while (!trimmed.empty() && is_space(trimmed.front()))
-        trimmed.remove_prefix(1);
-    while (!trimmed.empty() && is_space(trimmed.back()))
-        trimmed.remove_suffix(1);
+    // A version file saved with a final line feed is normal.
+    const std::string_view trimmed = trim(text);
     const auto first_dot = trimmed.find('.');
     const auto last_dot = trimmed.rfind('.');
     const bool two_dots = first_dot != std::string_view::npos && first_dot != last_dot &&
