@@ -1,0 +1,20 @@
+#include "parsers/artsci_fall_winter_parser.hpp"
+
+#include "parsers/department_links.hpp"
+#include "parsers/faculty_sites.hpp"
+
+namespace kestrix::detail {
+
+std::string ArtsciFallWinterParser::base_url() const {
+    return faculty_sites().artsci_fallwinter;
+}
+
+std::string ArtsciFallWinterParser::department_list_page() const {
+    return "sponsors.htm";
+}
+
+std::set<std::string> ArtsciFallWinterParser::department_pages(const std::string& page) const {
+    return department_links(page, true);
+}
+
+} // namespace kestrix::detail

@@ -1,0 +1,20 @@
+#pragma once
+// The Arts and Science fall/winter timetable ("courses_artsci.txt").
+
+#include "parsers/artsci_parser_base.hpp"
+
+namespace kestrix::detail {
+
+class ArtsciFallWinterParser : public ArtsciParserBase {
+public:
+    int period_index() const override { return 0; }
+    /// The fall/winter base URL of faculty_sites(), its path ending in
+    /// "/ofr/timetable/winter/".
+    std::string base_url() const override;
+    /// "sponsors.htm".
+    std::string department_list_page() const override;
+    /// Links "<li><a href=" + name + ">", the name optionally in double quotes.
+    std::set<std::string> department_pages(const std::string& page) const override;
+};
+
+} // namespace kestrix::detail

@@ -1,0 +1,20 @@
+#include "parsers/artsci_summer_parser.hpp"
+
+#include "parsers/department_links.hpp"
+#include "parsers/faculty_sites.hpp"
+
+namespace kestrix::detail {
+
+std::string ArtsciSummerParser::base_url() const {
+    return faculty_sites().artsci_summer;
+}
+
+std::string ArtsciSummerParser::department_list_page() const {
+    return "deptlist.html";
+}
+
+std::set<std::string> ArtsciSummerParser::department_pages(const std::string& page) const {
+    return department_links(page, false);
+}
+
+} // namespace kestrix::detail

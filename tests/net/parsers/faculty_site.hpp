@@ -1,0 +1,54 @@
+#pragma once
+// Faculty timetable sites for the Direct Update tests: pages generated from
+// inventory files by tools/generate_faculty_site.py, served from a directory
+// by a real HTTP server on 127.0.0.1, with the parsers pointed at it.
+
+#include "loopback_server.hpp"
+#include "parsers/faculty_sites.hpp"
+
+#include <filesystem>
+#include <string>
+
+namespace kestrix::detail {
+class inventory;
+}
+
+namespace kestrix::test {
+
+/// Runs the site generator over the inventory files of source into out; the
+/// generator's warnings are written to out / "warnings.txt".
+void generate_faculty_site(const std::filesystem::path& source, const std::filesystem::path& out);
+
+/// Serves the files under root: "GET /a/b" answers root/a/b, or 404.
+class file_server {
+public:
+    explicit file_server(std::filesystem::path root);
+
+    /// The four addresses of a site generated into root.
+    detail::faculty_site_urls urls() const;
+    std::string url(const std::string& path) const { return server_.url(path); }
+
+private:
+    std::filesystem::path root_;
+    loopback_server server_;
+};
+
+/// Points the parsers at other addresses while it lives.
+class faculty_sites_override {
+public:
+    explicit faculty_sites_override(detail::faculty_site_urls urls) { detail::set_faculty_sites(std::move(urls)); }
+    ~faculty_sites_override() { detail::reset_faculty_sites(); }
+    faculty_sites_override(const faculty_sites_override&) = delete;
+    faculty_sites_override& operator=(const faculty_sites_override&) = delete;
+};
+
+/// One line per activity, session, meeting and section of the inventory, in
+/// order: keys, kinds, codes, instructors and timeslots, with the titles and
+/// the sections' timeslots texts only when asked for. Timeslots are listed in
+/// sorted order, so that "MW10" and "M10-11 W10-11" describe alike.
+std::string describe(const detail::inventory& inventory, bool titles, bool timeslots_texts);
+
+/// The text of an inventory file with every title replaced by "_".
+std::string without_titles(const std::string& inventory_text);
+
+} // namespace kestrix::test
