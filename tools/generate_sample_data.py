@@ -643,8 +643,8 @@ def lecture_instructor(rng, course):
     if rng.chance(0.08):
         return None
     if len(course.instructors) > 1 and rng.chance(0.12):
-        pair = rng.sample(course.instructors, 2)
-        return pair[0] + "/" + pair[1]
+        # Sorted, as the program prints the names of a section.
+        return "/".join(sorted(rng.sample(course.instructors, 2)))
     return rng.choice(course.instructors)
 
 
@@ -1081,10 +1081,13 @@ class LActivity:
         return self.code + "_" + self.sessions[0].letter + "_" + first[0].codes
 
 
-def offer_instructor(instructors, name):
-    name = name.strip()
-    if name and "TBA" not in name and name.upper() != "STAFF":
-        instructors.add(name)
+def offer_instructor(instructors, word):
+    """An instructor word holds one name or several joined by "/"; the
+    program keeps each name (unless empty, TBA or STAFF)."""
+    for name in word.split("/"):
+        name = name.strip()
+        if name and "TBA" not in name and name.upper() != "STAFF":
+            instructors.add(name)
 
 
 def read_session(tokens, pos, letter, exception, session_code):
@@ -1300,7 +1303,7 @@ def inventory_stats(text, departments, exceptions):
     stats["alternate-week sections"] = sum(1 for x in sections if any(ts[3] for ts in x.timeslots))
     stats["sessions in altwkexcept.txt"] = sum(
         1 for a, s in sessions if s.alternate and a.code + s.letter in exceptions)
-    stats["several instructors"] = sum(1 for x in sections if any("/" in i for i in x.instructors))
+    stats["several instructors"] = sum(1 for x in sections if len(x.instructors) >= 2)
     stats["TBA sections"] = sum(1 for x in sections if not x.instructors)
     stats["codes without campus digit"] = sum(
         1 for w in text.split() if len(w) == 8 and SESSION_CODE.fullmatch(w))
