@@ -1,0 +1,60 @@
+#pragma once
+// All the course data of one data directory: the three faculty inventories
+// and the study sessions over them. Built complete or not at all, and never
+// changed once built; new data means a new object (see TimetableManager).
+
+#include "inventory/inventory.hpp"
+#include "study_session/study_session.hpp"
+
+#include <array>
+#include <deque>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace kestrix::detail {
+
+class course_timetables {
+public:
+    struct from_disk_t {
+        explicit from_disk_t() = default;
+    };
+    static constexpr from_disk_t from_disk{};
+
+    /// The inventory files, in the order of inventories().
+    static constexpr std::array<std::string_view, 3> inventory_file_names{
+        "courses_artsci.txt", "courses_eng.txt", "courses_artsci_summer.txt"};
+    static constexpr std::string_view study_sessions_file_name = "sessions.txt";
+
+    /// Reads every inventory file (each with "altwkexcept.txt") and then
+    /// "sessions.txt" from data_directory. Throws the error of the first file
+    /// that is missing or malformed (a missing file: error_t "Failed to open
+    /// file '" + full path + "'", source "ifstream").
+    course_timetables(from_disk_t, const std::filesystem::path& data_directory);
+
+    // Study sessions point into the inventories, and course loads into both.
+    course_timetables(const course_timetables&) = delete;
+    course_timetables& operator=(const course_timetables&) = delete;
+
+    /// Always the three inventories of inventory_file_names, in that order.
+    const std::deque<inventory>& inventories() const { return inventories_; }
+    /// In file order; exactly one is the default.
+    const std::vector<study_session>& study_sessions() const { return study_sessions_; }
+    /// Data directory joined with "sessions.txt".
+    const std::filesystem::path& study_sessions_file() const { return study_sessions_file_; }
+
+private:
+    /// The skeleton every way of building starts from: the three inventories,
+    /// empty, each with its own faculty rules and page parser; no study
+    /// sessions yet.
+    explicit course_timetables(const std::filesystem::path& data_directory);
+
+    /// Reads the study sessions file over the inventories.
+    void load_study_sessions();
+
+    std::deque<inventory> inventories_;
+    std::vector<study_session> study_sessions_;
+    std::filesystem::path study_sessions_file_;
+};
+
+} // namespace kestrix::detail

@@ -1,0 +1,41 @@
+#include "timetable_manager/timetable_manager.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <stdexcept>
+
+namespace kestrix::detail {
+
+namespace {
+
+std::string working_directory() {
+    char buffer[4096];
+    if (!::getcwd(buffer, sizeof buffer)) {
+        std::cerr << "Call to getcwd() failed!\n" << std::flush;
+        std::exit(1);
+    }
+    return std::string(buffer) + "/";
+}
+
+} // namespace
+
+TimetableManager& TimetableManager::Create(const std::string& data_directory) {
+    static std::mutex creation;
+    std::lock_guard lock(creation);
+
+    static const std::string fixed_directory =
+        data_directory.empty() ? working_directory() : data_directory;
+    static bool created = false;
+    if (created)
+        throw std::logic_error("You can only create one instance of TimetableManager!");
+    // A constructor that throws leaves the static uninitialised: the next call
+    // constructs it again.
+    static TimetableManager instance(fixed_directory);
+    created = true;
+    return instance;
+}
+
+} // namespace kestrix::detail

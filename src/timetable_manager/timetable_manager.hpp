@@ -1,0 +1,46 @@
+#pragma once
+// The single, process-wide owner of the course data: knows the data
+// directory, hands out snapshots of the current data, and replaces that data
+// as a whole when it is reloaded.
+
+#include "timetable_manager/timetable_data_store.hpp"
+#include "timetable_manager/timetable_snapshot.hpp"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace kestrix::detail {
+
+class TimetableManager {
+public:
+    /// Creates the one instance (destroyed at process exit) and returns it.
+    /// The data directory is fixed by the first call, even a failed one: the
+    /// argument, or when it is empty the working directory followed by "/"
+    /// (if the working directory cannot be read, writes "Call to getcwd()
+    /// failed!\n" to standard error and exits with status 1). The initial data
+    /// is then read from that directory; its errors propagate, no instance
+    /// exists afterwards, and a later call tries again. Once an instance
+    /// exists, every call throws std::logic_error "You can only create one
+    /// instance of TimetableManager!".
+    static TimetableManager& Create(const std::string& data_directory);
+
+    TimetableManager(const TimetableManager&) = delete;
+    TimetableManager& operator=(const TimetableManager&) = delete;
+
+    const std::string& data_directory() const { return store_.data_directory(); }
+
+    /// A new handle on the current data.
+    std::unique_ptr<TimetableSnapshot> GetSnapshot() const { return store_.GetSnapshot(); }
+
+    /// Rebuilds the data from the files in the data directory and swaps it in;
+    /// on any error the current data stays as it was.
+    void ReloadFromDisk() { store_.ReloadFromDisk(); }
+
+private:
+    explicit TimetableManager(std::string data_directory) : store_(std::move(data_directory)) {}
+
+    timetable_data_store store_;
+};
+
+} // namespace kestrix::detail

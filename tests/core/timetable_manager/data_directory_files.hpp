@@ -1,0 +1,29 @@
+#pragma once
+// A small but complete data directory: the three inventory files, the
+// alternate-week exceptions and the study sessions. `tag` goes into a course
+// title of every inventory and into the session names, so that a test can
+// tell which generation of files a course_timetables was read from.
+
+#include "support/temp_dir.hpp"
+
+#include <string>
+
+namespace kestrix::test {
+
+inline const char* const manager_data_files[] = {"courses_artsci.txt", "courses_eng.txt",
+                                                 "courses_artsci_summer.txt", "altwkexcept.txt",
+                                                 "sessions.txt"};
+
+inline void write_data_directory(const temp_dir& dir, const std::string& tag) {
+    dir.write("courses_artsci.txt",
+              "CHM247H1F Organic_Chemistry_" + tag + " L0101 Smith,_J. MWF10\n"
+              "                                 T0101 TBA R3\n"
+              "MAT137Y1Y Calculus L0101 Doe,_A. MWF9\n");
+    dir.write("courses_eng.txt", "APS100H1F Orientation_" + tag + " L0101 Lee,_B. T9 R9\n");
+    dir.write("courses_artsci_summer.txt", "BIO120H1F Adaptation_" + tag + " L5101 Roe,_C. TR6-8\n");
+    dir.write("altwkexcept.txt", "CHM299H1Y\n");
+    dir.write("sessions.txt", "Fall/Winter_" + tag + " DEFAULT courses_artsci.txt courses_eng.txt\n"
+                              "Summer_" + tag + " courses_artsci_summer.txt\n");
+}
+
+} // namespace kestrix::test
