@@ -2,7 +2,8 @@
 # Installs whatever Debian packages are missing, builds Kestrix, and then
 #   tools/setup.sh run    runs the program on a writable copy of the sample data in data/
 #   tools/setup.sh test   runs every test: a normal build, then the core tests
-#                         again under AddressSanitizer + UndefinedBehaviorSanitizer
+#                         again under AddressSanitizer + UndefinedBehaviorSanitizer,
+#                         then the threaded tests (label tsan) under ThreadSanitizer
 #   tools/setup.sh build  only installs and builds (build/release)
 set -euo pipefail
 
@@ -54,6 +55,12 @@ case "$mode" in
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DKESTRIX_SANITIZE=ON \
       -DKESTRIX_WERROR=ON -DKESTRIX_BUILD_BENCHMARKS=OFF
     ctest --test-dir "$root/build/asan" --output-on-failure -j "$(nproc)" -L core
+    # Only the executable holding the threaded tests is built here.
+    cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRIX_TSAN=ON \
+      -DKESTRIX_WERROR=ON -DKESTRIX_BUILD_BENCHMARKS=OFF >/dev/null
+    cmake --build "$root/build/tsan" --target kestrix_tsan_tests
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+      ctest --test-dir "$root/build/tsan" --output-on-failure -L tsan
     ;;
 esac
 

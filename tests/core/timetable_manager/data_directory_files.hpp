@@ -4,6 +4,8 @@
 // title of every inventory and into the session names, so that a test can
 // tell which generation of files a course_timetables was read from.
 
+#include "timetable_manager/course_timetables.hpp"
+
 #include "support/temp_dir.hpp"
 
 #include <string>
@@ -24,6 +26,24 @@ inline void write_data_directory(const temp_dir& dir, const std::string& tag) {
     dir.write("altwkexcept.txt", "CHM299H1Y\n");
     dir.write("sessions.txt", "Fall/Winter_" + tag + " DEFAULT courses_artsci.txt courses_eng.txt\n"
                               "Summer_" + tag + " courses_artsci_summer.txt\n");
+}
+
+/// The tag of the files data was read from, or "" when its inventories and
+/// study sessions do not all come from the same files.
+inline std::string generation_tag(const kestrix::detail::course_timetables& data) {
+    const auto& sessions = data.study_sessions();
+    if (sessions.size() != 2 || sessions[0].name().rfind("Fall/Winter ", 0) != 0)
+        return "";
+    const std::string tag = sessions[0].name().substr(sessions[0].name().find(' ') + 1);
+    const auto first_title = [&](std::size_t inventory, const std::string& department) {
+        return data.inventories()[inventory].activities().at(department).front().title();
+    };
+    const bool consistent = sessions[1].name() == "Summer " + tag &&
+                            first_title(0, "CHM") == "Organic Chemistry " + tag &&
+                            first_title(1, "APS") == "Orientation " + tag &&
+                            first_title(2, "BIO") == "Adaptation " + tag &&
+                            sessions[0].inventories().at(0) == &data.inventories()[0];
+    return consistent ? tag : "";
 }
 
 } // namespace kestrix::test

@@ -20,16 +20,8 @@ namespace vm = vorel::mediator; // glibc has an error_t of its own
 
 namespace {
 
-// Which generation of files a snapshot was read from, seen through every
-// inventory and the study sessions.
 void expect_generation(const TimetableSnapshot& snapshot, const std::string& tag) {
-    const course_timetables& data = *snapshot;
-    EXPECT_EQ(data.inventories()[0].activities().at("CHM").front().title(), "Organic Chemistry " + tag);
-    EXPECT_EQ(data.inventories()[1].activities().at("APS").front().title(), "Orientation " + tag);
-    EXPECT_EQ(data.inventories()[2].activities().at("BIO").front().title(), "Adaptation " + tag);
-    ASSERT_EQ(data.study_sessions().size(), 2u);
-    EXPECT_EQ(data.study_sessions()[0].name(), "Fall/Winter " + tag);
-    EXPECT_EQ(data.study_sessions()[1].name(), "Summer " + tag);
+    EXPECT_EQ(kestrix::test::generation_tag(*snapshot), tag);
 }
 
 } // namespace

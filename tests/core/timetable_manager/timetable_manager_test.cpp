@@ -3,7 +3,6 @@
 
 #include "timetable_manager/timetable_manager.hpp"
 
-#include "timetable_manager/course_timetables.hpp"
 #include "data_directory_files.hpp"
 
 #include "support/expect_error.hpp"
@@ -40,8 +39,8 @@ private:
     std::filesystem::path previous_;
 };
 
-std::string title_of_first(const TimetableManager& manager, std::size_t inventory, const std::string& department) {
-    return (*manager.GetSnapshot())->inventories().at(inventory).activities().at(department).front().title();
+std::string current_tag(const TimetableManager& manager) {
+    return kestrix::test::generation_tag(**manager.GetSnapshot());
 }
 
 } // namespace
@@ -77,7 +76,7 @@ TEST(TimetableManager, CreatedOnceFromTheWorkingDirectory) {
     kestrix::test::write_data_directory(elsewhere, "elsewhere");
     TimetableManager& manager = TimetableManager::Create(elsewhere.path().string());
     EXPECT_EQ(manager.data_directory(), data_directory);
-    EXPECT_EQ(title_of_first(manager, 1, "APS"), "Orientation v1");
+    EXPECT_EQ(current_tag(manager), "v1");
 
     // Only one instance, whatever the argument.
     try {
@@ -92,15 +91,14 @@ TEST(TimetableManager, CreatedOnceFromTheWorkingDirectory) {
     const auto before = manager.GetSnapshot();
     kestrix::test::write_data_directory(dir, "v2");
     manager.ReloadFromDisk();
-    EXPECT_EQ((*before)->study_sessions()[0].name(), "Fall/Winter v1");
-    EXPECT_EQ((*manager.GetSnapshot())->study_sessions()[0].name(), "Fall/Winter v2");
-    EXPECT_EQ(title_of_first(manager, 2, "BIO"), "Adaptation v2");
+    EXPECT_EQ(kestrix::test::generation_tag(**before), "v1");
+    EXPECT_EQ(current_tag(manager), "v2");
 
     // Reloads read the fixed directory even after the working directory changed.
     {
         working_directory_change away(elsewhere.path());
         kestrix::test::write_data_directory(dir, "v3");
         manager.ReloadFromDisk();
-        EXPECT_EQ(title_of_first(manager, 0, "CHM"), "Organic Chemistry v3");
+        EXPECT_EQ(current_tag(manager), "v3");
     }
 }

@@ -23,15 +23,8 @@ namespace {
 // The generation number of one snapshot's data, or -1 when its parts come
 // from different generations.
 int generation_of(const course_timetables& data) {
-    const std::string session = data.study_sessions().at(0).name(); // "Fall/Winter g<n>"
-    const std::string tag = session.substr(session.find(' ') + 1);
-    const bool consistent =
-        data.inventories()[0].activities().at("CHM").front().title() == "Organic Chemistry " + tag &&
-        data.inventories()[1].activities().at("APS").front().title() == "Orientation " + tag &&
-        data.inventories()[2].activities().at("BIO").front().title() == "Adaptation " + tag &&
-        data.study_sessions().at(1).name() == "Summer " + tag &&
-        data.study_sessions().at(0).inventories().at(0) == &data.inventories()[0];
-    return consistent ? std::stoi(tag.substr(1)) : -1;
+    const std::string tag = kestrix::test::generation_tag(data); // "g<n>"
+    return tag.empty() ? -1 : std::stoi(tag.substr(1));
 }
 
 } // namespace
@@ -43,7 +36,7 @@ TEST(TimetableDataStoreThreads, SnapshotsWhileAnotherThreadReloads) {
     timetable_data_store store(dir.path().string());
 
     std::atomic<bool> done{false};
-    int snapshots = 0;
+    std::atomic<int> snapshots{0};
     int inconsistent = 0;
     int went_back = 0;
     int last_seen = 0;
@@ -61,6 +54,8 @@ TEST(TimetableDataStoreThreads, SnapshotsWhileAnotherThreadReloads) {
         }
     });
 
+    while (snapshots.load() == 0) // reload only once the reader is running
+        std::this_thread::yield();
     for (int generation = 1; generation <= reloads; ++generation) {
         kestrix::test::write_data_directory(dir, "g" + std::to_string(generation));
         store.ReloadFromDisk();
@@ -68,7 +63,7 @@ TEST(TimetableDataStoreThreads, SnapshotsWhileAnotherThreadReloads) {
     done.store(true);
     reader.join();
 
-    EXPECT_GT(snapshots, 0);
+    EXPECT_GT(snapshots.load(), 0);
     EXPECT_EQ(inconsistent, 0);
     EXPECT_EQ(went_back, 0);
     EXPECT_EQ(generation_of(*store.current()), reloads);
