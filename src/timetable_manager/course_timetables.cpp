@@ -12,7 +12,7 @@ namespace {
 // Each inventory gets objects of its own, even where two inventories share a
 // faculty. The faculty page parsers are not attached yet: the inventories
 // carry no parser, and nothing that reads from disk needs one.
-std::shared_ptr<const TimetableDataParser> no_parser() { return nullptr; }
+std::shared_ptr<TimetableDataParser> no_parser() { return nullptr; }
 
 } // namespace
 
