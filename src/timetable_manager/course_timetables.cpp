@@ -1,5 +1,8 @@
 #include "timetable_manager/course_timetables.hpp"
 
+#include "parsers/artsci_fall_winter_parser.hpp"
+#include "parsers/artsci_summer_parser.hpp"
+#include "parsers/engineering_parser.hpp"
 #include "study_session/faculty_logic.hpp"
 
 #include <memory>
@@ -7,23 +10,19 @@
 
 namespace kestrix::detail {
 
-namespace {
-
-// Each inventory gets objects of its own, even where two inventories share a
-// faculty. The faculty page parsers are not attached yet: the inventories
-// carry no parser, and nothing that reads from disk needs one.
-std::shared_ptr<TimetableDataParser> no_parser() { return nullptr; }
-
-} // namespace
-
 course_timetables::course_timetables(const std::filesystem::path& data_directory)
     : study_sessions_file_(data_directory / study_sessions_file_name) {
+    // Each inventory gets rules and parser objects of its own, even where two
+    // inventories share a faculty.
     inventories_.emplace_back(std::string(inventory_file_names[0]), data_directory,
-                              std::make_shared<const artsci_faculty_logic>(), no_parser());
+                              std::make_shared<const artsci_faculty_logic>(),
+                              std::make_shared<ArtsciFallWinterParser>());
     inventories_.emplace_back(std::string(inventory_file_names[1]), data_directory,
-                              std::make_shared<const engineering_faculty_logic>(), no_parser());
+                              std::make_shared<const engineering_faculty_logic>(),
+                              std::make_shared<EngineeringParser>());
     inventories_.emplace_back(std::string(inventory_file_names[2]), data_directory,
-                              std::make_shared<const artsci_faculty_logic>(), no_parser());
+                              std::make_shared<const artsci_faculty_logic>(),
+                              std::make_shared<ArtsciSummerParser>());
 }
 
 course_timetables::course_timetables(from_disk_t, const std::filesystem::path& data_directory)

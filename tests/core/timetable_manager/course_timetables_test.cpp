@@ -1,5 +1,8 @@
 #include "timetable_manager/course_timetables.hpp"
 
+#include "parsers/artsci_fall_winter_parser.hpp"
+#include "parsers/artsci_summer_parser.hpp"
+#include "parsers/engineering_parser.hpp"
 #include "study_session/faculty_logic.hpp"
 #include "data_directory_files.hpp"
 
@@ -45,6 +48,9 @@ TEST(CourseTimetables, BuildsTheFixedInventoryTableAndTheStudySessionsFromDisk) 
     EXPECT_NE(dynamic_cast<const artsci_faculty_logic*>(inventories[2].rules().get()), nullptr);
     // The two Arts and Science inventories do not share their rules object.
     EXPECT_NE(inventories[0].rules(), inventories[2].rules());
+    EXPECT_NE(dynamic_cast<const kestrix::detail::ArtsciFallWinterParser*>(inventories[0].parser().get()), nullptr);
+    EXPECT_NE(dynamic_cast<const kestrix::detail::EngineeringParser*>(inventories[1].parser().get()), nullptr);
+    EXPECT_NE(dynamic_cast<const kestrix::detail::ArtsciSummerParser*>(inventories[2].parser().get()), nullptr);
 
     EXPECT_EQ(title_of(data, 0, "CHM"), "Organic Chemistry v1");
     EXPECT_EQ(title_of(data, 0, "MAT"), "Calculus");
