@@ -155,16 +155,21 @@ def unused_code(prefix, taken):
     return None
 
 
-# ---------------------------------------------------------------- Arts and Science
+class Variety:
+    """Deterministic variety: the same input always renders the same pages."""
 
-class ArtsciRenderer:
     def __init__(self):
         self.counter = 0
 
     def tick(self, modulus):
-        """Deterministic variety: true once every modulus calls."""
+        """True once every modulus calls."""
         self.counter += 1
         return self.counter % modulus == 0
+
+
+# ---------------------------------------------------------------- Arts and Science
+
+class ArtsciRenderer(Variety):
 
     def timeslot_pieces(self, words):
         """Timeslot words dressed as the pages write them."""
@@ -400,13 +405,7 @@ def meetings_of(word):
     return meetings
 
 
-class EngineeringRenderer:
-    def __init__(self):
-        self.counter = 0
-
-    def tick(self, modulus):
-        self.counter += 1
-        return self.counter % modulus == 0
+class EngineeringRenderer(Variety):
 
     def note(self, session_letter, week):
         if week == 0:
