@@ -5,6 +5,7 @@
 
 #include "inventory/inventory.hpp"
 #include "study_session/study_session.hpp"
+#include "vorel/core/progress_indicator.hpp"
 
 #include <array>
 #include <deque>
@@ -20,6 +21,10 @@ public:
         explicit from_disk_t() = default;
     };
     static constexpr from_disk_t from_disk{};
+    struct from_faculty_websites_t {
+        explicit from_faculty_websites_t() = default;
+    };
+    static constexpr from_faculty_websites_t from_faculty_websites{};
 
     /// The inventory files, in the order of inventories().
     static constexpr std::array<std::string_view, 3> inventory_file_names{
@@ -31,6 +36,14 @@ public:
     /// that is missing or malformed (a missing file: error_t "Failed to open
     /// file '" + full path + "'", source "ifstream").
     course_timetables(from_disk_t, const std::filesystem::path& data_directory);
+
+    /// The Direct Update: downloads and parses the faculty pages of every
+    /// inventory (one third of the progress each), and only when all three
+    /// parsed, replaces the inventory files in data_directory through ".new"
+    /// files (see replace_inventory_files); then reads "sessions.txt". A
+    /// download or parse failure leaves every file untouched.
+    course_timetables(from_faculty_websites_t, const ProgressIndicator& progress,
+                      const std::filesystem::path& data_directory);
 
     // Study sessions point into the inventories, and course loads into both.
     course_timetables(const course_timetables&) = delete;

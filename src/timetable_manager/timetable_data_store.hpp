@@ -5,6 +5,7 @@
 // and never modified once published.
 
 #include "timetable_manager/timetable_snapshot.hpp"
+#include "vorel/core/progress_indicator.hpp"
 
 #include <filesystem>
 #include <memory>
@@ -36,6 +37,11 @@ public:
     /// Builds new data from the files in the data directory and swaps it in.
     /// On any error the current data stays as it was.
     void ReloadFromDisk();
+
+    /// Builds new data with the Direct Update (course_timetables'
+    /// from_faculty_websites constructor) and swaps it in. On any error the
+    /// current data stays as it was.
+    void UpdateFromFacultyWebsites(const ProgressIndicator& progress);
 
     /// Swaps in complete, newly built data. data must not be null.
     void publish(std::shared_ptr<const course_timetables> data);

@@ -37,6 +37,11 @@ public:
     /// on any error the current data stays as it was.
     void ReloadFromDisk() { store_.ReloadFromDisk(); }
 
+    /// The Direct Update: rebuilds the data from the faculty timetable pages,
+    /// replaces the inventory files, and swaps the new data in. On any error
+    /// the current data stays as it was.
+    void UpdateFromFacultyWebsites(const ProgressIndicator& progress) { store_.UpdateFromFacultyWebsites(progress); }
+
 private:
     explicit TimetableManager(std::string data_directory) : store_(std::move(data_directory)) {}
 

@@ -65,13 +65,13 @@ detail::faculty_site_urls file_server::urls() const {
             url("/engineering/timetable/fall.html"), url("/engineering/timetable/winter.html")};
 }
 
-std::string describe(const detail::inventory& inventory, bool titles, bool timeslots_texts) {
+std::string describe(const detail::inventory& inventory, description_details details) {
     std::ostringstream out;
     for (const auto& [department, activities] : inventory.activities()) {
         out << department << '\n';
         for (const auto& activity : activities) {
             out << "  " << activity.get_activity_key() << " kind " << static_cast<int>(activity.kind());
-            if (titles)
+            if (details.titles)
                 out << " title " << activity.title();
             out << '\n';
             for (const auto& session : activity.sessions()) {
@@ -82,10 +82,12 @@ std::string describe(const detail::inventory& inventory, bool titles, bool times
                         out << "        " << section.codes() << " (" << section.display_codes() << ") by";
                         for (const auto& instructor : section.instructors())
                             out << " [" << instructor << ']';
-                        if (timeslots_texts)
+                        if (details.timeslots_texts)
                             out << " at " << section.timeslots_text();
                         std::vector<std::string> slots;
                         for (const auto& slot : section.timeslots()) {
+                            if (!details.timeslots)
+                                break;
                             std::ostringstream text;
                             text << slot.day() << ' ' << slot.start().hour << ':' << slot.start().half << '-'
                                  << slot.end().hour << ':' << slot.end().half;

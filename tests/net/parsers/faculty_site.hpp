@@ -42,11 +42,18 @@ public:
     faculty_sites_override& operator=(const faculty_sites_override&) = delete;
 };
 
+/// What describe tells of an inventory besides keys, kinds, codes and
+/// instructors.
+struct description_details {
+    bool titles = true;
+    bool timeslots_texts = true;
+    bool timeslots = true;
+};
+
 /// One line per activity, session, meeting and section of the inventory, in
-/// order: keys, kinds, codes, instructors and timeslots, with the titles and
-/// the sections' timeslots texts only when asked for. Timeslots are listed in
-/// sorted order, so that "MW10" and "M10-11 W10-11" describe alike.
-std::string describe(const detail::inventory& inventory, bool titles, bool timeslots_texts);
+/// order. Timeslots are listed in sorted order, so that "MW10" and
+/// "M10-11 W10-11" describe alike.
+std::string describe(const detail::inventory& inventory, description_details details = {});
 
 /// The text of an inventory file with every title replaced by "_".
 std::string without_titles(const std::string& inventory_text);

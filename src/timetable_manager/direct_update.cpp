@@ -1,0 +1,43 @@
+// The Direct Update: new course data from the faculty timetable pages.
+#include "timetable_manager/course_timetables.hpp"
+#include "timetable_manager/timetable_data_store.hpp"
+
+#include "inventory/inventory_replacement.hpp"
+#include "inventory/inventory_token_stream.hpp"
+#include "parsers/timetable_data_parser.hpp"
+#include "vorel/core/efficient_progress_indicator.hpp"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kestrix::detail {
+
+course_timetables::course_timetables(from_faculty_websites_t, const ProgressIndicator& progress,
+                                     const std::filesystem::path& data_directory)
+    : course_timetables(data_directory) {
+    ProgressTrackerT tracker{std::function<void(double)>(
+        vorel::mediator::EfficientProgressIndicator<std::function<void(int)>>(progress))};
+
+    // Every page of every inventory is downloaded and parsed before any file
+    // is written.
+    std::vector<inventory_token_stream> streams;
+    std::vector<inventory*> targets;
+    tracker.BeginSubtasks(static_cast<unsigned>(inventories_.size()));
+    for (inventory& each : inventories_) {
+        streams.push_back(each.parser()->parse(*each.rules(), tracker));
+        targets.push_back(&each);
+        tracker.CompleteSubtask();
+    }
+    tracker.EndSubtasks();
+
+    replace_inventory_files(targets, streams);
+    load_study_sessions();
+}
+
+void timetable_data_store::UpdateFromFacultyWebsites(const ProgressIndicator& progress) {
+    publish(std::make_shared<const course_timetables>(course_timetables::from_faculty_websites, progress,
+                                                      data_directory_));
+}
+
+} // namespace kestrix::detail
