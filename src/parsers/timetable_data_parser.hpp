@@ -35,7 +35,7 @@ public:
     /// Every table of obtain_tables, in key order, split into rows of decoded
     /// and cleaned cells and given to parse_table; then a trailing activity
     /// without sections is dropped. The stream carries rules, which must
-    /// outlive it. Rows remembered from an earlier parse are forgotten first.
+    /// outlive it. Codes remembered by an earlier parse are forgotten first.
     inventory_token_stream parse(const faculty_logic& rules, ProgressTrackerT& tracker) const;
 
 protected:
