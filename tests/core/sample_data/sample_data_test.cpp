@@ -1,12 +1,16 @@
 // The bundled sample data directory (data/): every inventory loads without a
 // warning, has the shape of a real faculty's data, and gives the same data and
-// the same file when it is saved and read again.
+// the same file when it is saved and read again; the whole directory loads the
+// way the program loads it at start-up.
 
 #include "activity/activity.hpp"
 #include "inventory/inventory.hpp"
 #include "study_session/faculty_logic.hpp"
 #include "study_session/study_session.hpp"
 #include "support/temp_dir.hpp"
+#include "timetable_manager/course_timetables.hpp"
+#include "timetable_manager/timetable_data_store.hpp"
+#include "timetable_manager/timetable_snapshot.hpp"
 #include "../inventory/inventory_dump.hpp"
 
 #include <gtest/gtest.h>
@@ -415,6 +419,34 @@ TEST_F(SampleData, StudySessionsCoverTheThreeInventories) {
     // An Engineering course is found through the default session.
     const auto& eng_activity = inv("courses_eng.txt").activities().begin()->second.front();
     EXPECT_EQ(&sessions[0].find_activity(eng_activity.get_activity_key()), &eng_activity);
+}
+
+TEST(SampleDataDirectory, LoadsWholeThroughTheManagersStore) {
+    // What the program does at start-up in the sample data directory.
+    testing::internal::CaptureStderr();
+    std::unique_ptr<kd::timetable_data_store> store;
+    try {
+        store = std::make_unique<kd::timetable_data_store>(sample_dir.string() + "/");
+    } catch (...) {
+        std::cerr << testing::internal::GetCapturedStderr();
+        throw;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    const auto snapshot = store->GetSnapshot();
+    const auto& data = **snapshot;
+    ASSERT_EQ(data.inventories().size(), inventory_names.size());
+    for (std::size_t i = 0; i < inventory_names.size(); ++i) {
+        const auto& loaded = data.inventories()[i];
+        ASSERT_EQ(loaded.name(), inventory_names[i]);
+        kd::inventory alone(inventory_names[i], sample_dir, rules_for(inventory_names[i]));
+        load_capturing_stderr(alone);
+        expect_same_data(loaded, alone);
+    }
+    ASSERT_EQ(data.study_sessions().size(), 2u);
+    EXPECT_TRUE(data.study_sessions()[0].is_default());
+    EXPECT_EQ(data.study_sessions()[0].name(), "Fall/Winter 2025-26");
+    EXPECT_EQ(data.study_sessions()[1].inventories(), std::vector<const kd::inventory*>{&data.inventories()[2]});
 }
 
 } // namespace
