@@ -39,16 +39,17 @@ fs::path temporary_path(const inventory& inv) {
 
 } // namespace
 
-void replace_inventory_files(std::span<inventory* const> inventories,
-                             std::span<inventory_token_stream> streams) {
-    if (inventories.size() != streams.size())
-        throw std::logic_error("replace_inventory_files: one token stream per inventory expected");
+namespace {
+
+// load fills the inventories; everything after it is the installation.
+void install(std::span<inventory* const> inventories, const std::function<void()>& load,
+             const std::function<void()>& before_rename) {
     std::vector<fs::path> temporaries;
     for (const inventory* inv : inventories)
         temporaries.push_back(temporary_path(*inv));
     try {
-        for (std::size_t i = 0; i < inventories.size(); ++i)
-            inventories[i]->load(streams[i]);
+        if (load)
+            load();
         for (std::size_t i = 0; i < inventories.size(); ++i)
             inventories[i]->save(temporaries[i]);
         for (std::size_t i = 0; i < inventories.size(); ++i) {
@@ -56,6 +57,8 @@ void replace_inventory_files(std::span<inventory* const> inventories,
             inventories[i]->load(in);
             in.check_read();
         }
+        if (before_rename)
+            before_rename();
         for (const inventory* inv : inventories)
             vm::check_path(inv->path(), vm::path_kind::file, true);
         for (std::size_t i = 0; i < inventories.size(); ++i) {
@@ -71,6 +74,25 @@ void replace_inventory_files(std::span<inventory* const> inventories,
         remove_temporaries(temporaries);
         throw;
     }
+}
+
+} // namespace
+
+void replace_inventory_files(std::span<inventory* const> inventories,
+                             std::span<inventory_token_stream> streams,
+                             const std::function<void()>& before_rename) {
+    if (inventories.size() != streams.size())
+        throw std::logic_error("replace_inventory_files: one token stream per inventory expected");
+    const auto load = [&] {
+        for (std::size_t i = 0; i < inventories.size(); ++i)
+            inventories[i]->load(streams[i]);
+    };
+    install(inventories, load, before_rename);
+}
+
+void install_inventory_files(std::span<inventory* const> inventories,
+                             const std::function<void()>& before_rename) {
+    install(inventories, {}, before_rename);
 }
 
 } // namespace kestrix::detail

@@ -149,6 +149,36 @@ TEST_F(InventoryReplacement, AMissingExceptionsFileRemovesEverything) {
                                                            "courses_c.txt"}));
 }
 
+TEST_F(InventoryReplacement, BeforeRenameSeesTheWrittenDataWithTheOldFilesStillInPlace) {
+    fill_all_valid();
+    bool called = false;
+    replace_inventory_files(pointers, streams, [&] {
+        called = true;
+        EXPECT_EQ(inventories[0].find_activity("NEW100H1").title(), "New A");
+        EXPECT_TRUE(fs::exists(dir / "courses_a.txt.new"));
+        EXPECT_EQ(dir.read("courses_a.txt"), "OLD100H1F Old L0101 A M1\n");
+    });
+    EXPECT_TRUE(called);
+    EXPECT_EQ(dir.read("courses_a.txt"), "NEW100H1F New_A L0101 Smith,_J. MWF10\n");
+}
+
+TEST_F(InventoryReplacement, AFailureBeforeRenameReplacesNothing) {
+    fill_all_valid();
+    EXPECT_ERROR_T(replace_inventory_files(pointers, streams,
+                                           [] { throw vm::parser_error_t("Bad sessions", "unknown", "test"); }),
+                   vm::parser_error_t, "Bad sessions", "unknown", "test");
+    expect_old_files_only();
+}
+
+TEST_F(InventoryReplacement, InstallsInventoriesThatWereLoadedElsewhere) {
+    fill_all_valid();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        inventories[i].load(streams[i]);
+    install_inventory_files(pointers);
+    EXPECT_EQ(dir.read("courses_c.txt"), "NEW300H1S New_C P0101 Lee,_B. F3-5(A)\n");
+    EXPECT_EQ(files_in(dir.path()).count("courses_c.txt.new"), 0u);
+}
+
 TEST_F(InventoryReplacement, StaleTemporaryFilesAreOverwritten) {
     fill_all_valid();
     dir.write("courses_a.txt.new", "stale");

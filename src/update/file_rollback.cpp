@@ -1,0 +1,72 @@
+#include "update/file_rollback.hpp"
+
+#include "vorel/core/atomic_file.hpp"
+#include "vorel/core/checked_stream.hpp"
+#include "vorel/core/error.hpp"
+#include "vorel/core/path_helpers.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <ostream>
+
+namespace kestrix::detail {
+
+namespace fs = std::filesystem;
+namespace vm = vorel::mediator;
+
+void file_rollback::remember(const fs::path& path) {
+    if (std::any_of(saved_.begin(), saved_.end(), [&](const saved_file& each) { return each.path == path; }))
+        return;
+    vm::check_path(path, vm::path_kind::file, false);
+    std::error_code error;
+    const auto status = fs::symlink_status(path, error);
+    if (error && error != std::errc::no_such_file_or_directory)
+        throw vm::error_t("Unable to keep the previous version of " + path.string(), error.message(),
+                          "file_rollback");
+    if (!fs::exists(status)) {
+        saved_.push_back({path, std::nullopt, {}});
+        return;
+    }
+    const auto modified = fs::last_write_time(path, error);
+    if (error)
+        throw vm::error_t("Unable to keep the previous version of " + path.string(), error.message(),
+                          "file_rollback");
+    vm::ifstream in(path, std::ios_base::binary);
+    std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.check_read();
+    saved_.push_back({path, std::move(content), modified});
+}
+
+std::vector<std::string> file_rollback::restore() {
+    std::vector<std::string> failures;
+    // Latest first: undoes the replacements in reverse order.
+    for (auto each = saved_.rbegin(); each != saved_.rend(); ++each) {
+        try {
+            if (!each->content) {
+                std::error_code error;
+                fs::remove(each->path, error);
+                if (error)
+                    throw vm::error_t("Unable to remove " + each->path.string(), error.message(), "file_rollback");
+                continue;
+            }
+            const std::string& content = *each->content;
+            vm::write_file_atomically(
+                each->path,
+                [&content](std::ostream& out) { out.write(content.data(), static_cast<std::streamsize>(content.size())); },
+                std::ios_base::binary);
+            std::error_code error;
+            fs::last_write_time(each->path, each->modified, error);
+            if (error)
+                throw vm::error_t("Unable to restore the modification time of " + each->path.string(),
+                                  error.message(), "file_rollback");
+        } catch (const std::exception& failure) {
+            // Runs while another error is being reported: never throws.
+            failures.emplace_back(failure.what());
+        }
+    }
+    saved_.clear();
+    return failures;
+}
+
+} // namespace kestrix::detail
