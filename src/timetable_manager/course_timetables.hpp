@@ -15,6 +15,8 @@
 
 namespace kestrix::detail {
 
+class ITimetableDataSource;
+
 class course_timetables {
 public:
     struct from_disk_t {
@@ -43,6 +45,21 @@ public:
     /// files (see replace_inventory_files); then reads "sessions.txt". A
     /// download or parse failure leaves every file untouched.
     course_timetables(from_faculty_websites_t, const ProgressIndicator& progress,
+                      const std::filesystem::path& data_directory);
+
+    /// The website update: reads every inventory from the file of its name
+    /// that source supplies, reporting (i + 1) / n of progress.range after
+    /// the i-th of n whenever that whole number changes. Only when all of
+    /// them were read are they installed in data_directory: each saved to a
+    /// ".new" file and read back, then the study sessions read from
+    /// "sessions.txt" over them, and only then every ".new" file renamed over
+    /// its inventory file. Any failure (a source or an inventory that cannot
+    /// be read, a study sessions file that does not fit, a stop requested
+    /// through the progress callback) leaves every file as it was. A failed
+    /// number conversion is parser_error_t "Unable to update inventory"
+    /// (reason "A parse error occurred", source "course_timetables"); other
+    /// errors propagate unchanged.
+    course_timetables(ITimetableDataSource& source, const ProgressIndicator& progress,
                       const std::filesystem::path& data_directory);
 
     // Study sessions point into the inventories, and course loads into both.

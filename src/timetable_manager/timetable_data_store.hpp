@@ -15,6 +15,7 @@
 namespace kestrix::detail {
 
 class course_timetables;
+class ITimetableDataSource;
 
 class timetable_data_store {
 public:
@@ -42,6 +43,12 @@ public:
     /// from_faculty_websites constructor) and swaps it in. On any error the
     /// current data stays as it was.
     void UpdateFromFacultyWebsites(const ProgressIndicator& progress);
+
+    /// Builds new data with the inventories read from source, installs their
+    /// files in the data directory and swaps the data in (the data-source
+    /// constructor of course_timetables). On any error the files and the
+    /// current data stay as they were.
+    void UpdateFromDataSource(ITimetableDataSource& source, const ProgressIndicator& progress);
 
     /// Swaps in complete, newly built data. data must not be null.
     void publish(std::shared_ptr<const course_timetables> data);

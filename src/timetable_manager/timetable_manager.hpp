@@ -42,6 +42,13 @@ public:
     /// the current data stays as it was.
     void UpdateFromFacultyWebsites(const ProgressIndicator& progress) { store_.UpdateFromFacultyWebsites(progress); }
 
+    /// Rebuilds the data from the inventory files that source supplies,
+    /// installs them in the data directory and swaps the data in; on any
+    /// error the files and the current data stay as they were.
+    void UpdateFromDataSource(ITimetableDataSource& source, const ProgressIndicator& progress) {
+        store_.UpdateFromDataSource(source, progress);
+    }
+
 private:
     explicit TimetableManager(std::string data_directory) : store_(std::move(data_directory)) {}
 

@@ -1,6 +1,6 @@
 #pragma once
-// The addresses an update talks to. The build-time settings are the
-// defaults; tests and set-ups that serve their own website pass others.
+// The addresses an update talks to. The defaults come from the build-time
+// settings; tests and set-ups that serve their own website pass others.
 
 #include <string>
 
@@ -14,8 +14,10 @@ struct update_sites {
     /// is down" (it answers) from "not connected" (it does not either).
     std::string faculty;
 
-    /// KESTRIX_WEBSITE_URL and KESTRIX_ARTSCI_FALLWINTER_URL.
-    static update_sites from_build_settings();
+    /// KESTRIX_WEBSITE_URL, and the Arts and Science fall/winter address
+    /// the faculty page parsers use (faculty_sites(): the build-time setting
+    /// unless it was replaced).
+    static update_sites defaults();
 };
 
 } // namespace kestrix::detail

@@ -1,0 +1,145 @@
+#include "update/update_jobs.hpp"
+
+#include "timetable_manager/timetable_data_store.hpp"
+#include "timetable_manager/timetable_manager.hpp"
+#include "update/file_rollback.hpp"
+#include "update/http_client.hpp"
+#include "update/kestrix_website_source.hpp"
+#include "update/last_update_record.hpp"
+#include "update/line_breaks.hpp"
+#include "update/update_sites.hpp"
+#include "update/website_check.hpp"
+#include "vorel/core/atomic_file.hpp"
+#include "vorel/core/efficient_progress_indicator.hpp"
+#include "vorel/core/error.hpp"
+#include "vorel/core/subtaskable_progress_tracker.hpp"
+
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <system_error>
+
+namespace kestrix::detail {
+
+namespace fs = std::filesystem;
+namespace vm = vorel::mediator;
+
+namespace {
+
+using tracker_t = vm::subtaskable_progress_tracker<vm::EfficientProgressIndicator<std::function<void(int)>>>;
+
+// Whether the file at path is missing or older than timestamp; nothing when
+// it cannot be told.
+std::optional<bool> needs_fetching(const fs::path& path, std::int32_t timestamp) {
+    std::error_code error;
+    const auto status = fs::status(path, error);
+    if (error && error != std::errc::no_such_file_or_directory)
+        return std::nullopt;
+    if (!fs::exists(status))
+        return true;
+    const auto modified = fs::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    const auto published = std::chrono::sys_seconds(std::chrono::seconds(timestamp));
+    return fs::file_time_type::clock::to_sys(modified) < published;
+}
+
+std::vector<manual_update_file> list_extra_files(const update_sites& sites, const fs::path& directory,
+                                                 update_job_report& report) {
+    try {
+        const auto entries = read_manual_update_list(download_file_impl(sites.website + std::string(manual_update_list_name)));
+        return select_manual_update_files(entries, directory);
+    } catch (const vm::error_t& failure) {
+        report.warnings.emplace_back(failure.what());
+        return {};
+    }
+}
+
+// Downloads one extra file and writes it over its old version; the old
+// version is first kept in rollback.
+void fetch_extra_file(const update_sites& sites, const fs::path& directory, const manual_update_file& file,
+                      file_rollback& rollback) {
+    std::string body = download_file_impl(sites.website + file.name);
+    if (!file.binary)
+        body = with_unix_line_breaks(body);
+    const fs::path target = directory / file.name;
+    rollback.remember(target);
+    vm::write_file_atomically(
+        target, [&body](std::ostream& out) { out.write(body.data(), static_cast<std::streamsize>(body.size())); },
+        file.binary ? std::ios_base::out | std::ios_base::binary : std::ios_base::out);
+}
+
+template <typename Data>
+void run_website_update(Data& data, const update_sites& sites, const UpdateFile& record,
+                        const ProgressIndicator& progress, update_job_report& report) {
+    const fs::path directory(data.data_directory());
+    tracker_t tracker{vm::EfficientProgressIndicator<std::function<void(int)>>(progress)};
+    tracker.BeginSubtasks(2);
+
+    const std::vector<manual_update_file> extra_files = list_extra_files(sites, directory, report);
+
+    KestrixWebsiteSource source(sites.website);
+    const vm::GranularProgressIndicator<std::function<void(double)>> inventories_progress(
+        tracker.GetProgressIndicatorForCurrentTask(), 100);
+    data.UpdateFromDataSource(source, ProgressIndicator{inventories_progress, 100});
+    tracker.CompleteSubtask();
+    report.data_replaced = true;
+
+    const calendar_date last_update = last_update_after_website_update(record, calendar_date::local_today());
+    write_last_update_date(directory, last_update);
+    report.last_update = last_update;
+
+    file_rollback rollback;
+    try {
+        tracker.BeginSubtasks(static_cast<unsigned>(extra_files.size()));
+        for (const auto& file : extra_files) {
+            try {
+                fetch_extra_file(sites, directory, file, rollback);
+                report.files_fetched.push_back(file.name);
+            } catch (const vm::error_t& failure) {
+                report.warnings.emplace_back(failure.what());
+            }
+            tracker.CompleteSubtask();
+        }
+        tracker.EndSubtasks();
+        tracker.CompleteSubtask();
+        tracker.EndSubtasks();
+        if (!report.files_fetched.empty())
+            data.ReloadFromDisk();
+    } catch (...) {
+        // The data in memory was read without the new files: put the old
+        // versions back, so that the files match it again.
+        if (!rollback.empty()) {
+            for (auto& failure : rollback.restore())
+                report.warnings.push_back(std::move(failure));
+            report.files_restored = true;
+        }
+        throw;
+    }
+}
+
+} // namespace
+
+std::vector<manual_update_file> select_manual_update_files(const std::vector<manual_update_file>& entries,
+                                                           const fs::path& data_directory, const version& program) {
+    std::vector<manual_update_file> selected;
+    for (const auto& entry : entries) {
+        if (!entry.applies_to(program))
+            continue;
+        if (needs_fetching(data_directory / entry.name, entry.timestamp).value_or(false))
+            selected.push_back(entry);
+    }
+    return selected;
+}
+
+void website_update_job(timetable_data_store& data, const update_sites& sites, const UpdateFile& record,
+                        const ProgressIndicator& progress, update_job_report& report) {
+    run_website_update(data, sites, record, progress, report);
+}
+
+void website_update_job(TimetableManager& manager, const update_sites& sites, const UpdateFile& record,
+                        const ProgressIndicator& progress, update_job_report& report) {
+    run_website_update(manager, sites, record, progress, report);
+}
+
+} // namespace kestrix::detail

@@ -1,0 +1,76 @@
+#pragma once
+// The two update jobs, as plain functions: the windowed update manager runs
+// them under its progress dialog, "kestrix-cli update" on a terminal. Both
+// report progress as an integer 0 ... range through a ProgressIndicator; the
+// callback may throw (a stop requested by the user) and the job then ends
+// with that exception, as with any other failure.
+
+#include "update/calendar_date.hpp"
+#include "update/manual_update_file.hpp"
+#include "update/update_file.hpp"
+#include "vorel/core/progress_indicator.hpp"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestrix::detail {
+
+class TimetableManager;
+class timetable_data_store;
+struct update_sites;
+
+/// What a job has done so far. Filled in as the job goes, so that it still
+/// tells the truth when the job ends with an exception: the caller refreshes
+/// its data when data_replaced is set, whatever happened afterwards.
+struct update_job_report {
+    /// New course data has been installed in the data directory and swapped in.
+    bool data_replaced = false;
+    /// The date recorded in "update.dat", once recorded.
+    std::optional<calendar_date> last_update;
+    /// Extra files of "update1.dat" that were written, in list order.
+    std::vector<std::string> files_fetched;
+    /// Set when the data could not be read with the extra files, and their
+    /// previous versions were put back.
+    bool files_restored = false;
+    /// Texts of the failures the job went past: extra files that could not
+    /// be listed, fetched or written, files that could not be put back.
+    std::vector<std::string> warnings;
+};
+
+/// The entries of "update1.dat" to fetch: in list order, those that apply to
+/// program and whose file in data_directory is missing or was last modified
+/// before the entry's timestamp. An entry whose file cannot be inspected is
+/// left out.
+std::vector<manual_update_file> select_manual_update_files(const std::vector<manual_update_file>& entries,
+                                                           const std::filesystem::path& data_directory,
+                                                           const version& program = current_version);
+
+/// The website update. record is the website's change record, read before
+/// the job by the check (download_update_file).
+///
+/// 1. Lists the extra files to fetch (website + "update1.dat",
+///    select_manual_update_files); a failure here only leaves the list
+///    empty, with a warning.
+/// 2. Rebuilds the course data from the inventory files on the website
+///    (KestrixWebsiteSource, UpdateFromDataSource): they are all read before
+///    anything is written, installed through ".new" files with the study
+///    sessions checked first, then swapped in. Failures end the job with
+///    every file and the current data unchanged.
+/// 3. Records in "update.dat" the date of the website's last check, never
+///    later than today's local date (last_update_after_website_update).
+/// 4. Fetches the listed files (text files with "\r\n" turned into "\n"),
+///    each written atomically; a file that fails keeps its old version and
+///    is a warning. If any was written, rebuilds the data from disk; if that
+///    fails (or the job is stopped in this step), every file written here is
+///    put back as it was, so that the next start finds data it can read, and
+///    the error ends the job.
+///
+/// Progress: two halves, the inventories and the extra files.
+void website_update_job(timetable_data_store& data, const update_sites& sites, const UpdateFile& record,
+                        const ProgressIndicator& progress, update_job_report& report);
+void website_update_job(TimetableManager& manager, const update_sites& sites, const UpdateFile& record,
+                        const ProgressIndicator& progress, update_job_report& report);
+
+} // namespace kestrix::detail
