@@ -118,6 +118,15 @@ void run_website_update(Data& data, const update_sites& sites, const UpdateFile&
     }
 }
 
+template <typename Data>
+void run_direct_update(Data& data, const ProgressIndicator& progress, update_job_report& report) {
+    data.UpdateFromFacultyWebsites(progress);
+    report.data_replaced = true;
+    const calendar_date today = calendar_date::local_today();
+    write_last_update_date(fs::path(data.data_directory()), today);
+    report.last_update = today;
+}
+
 } // namespace
 
 std::vector<manual_update_file> select_manual_update_files(const std::vector<manual_update_file>& entries,
@@ -140,6 +149,14 @@ void website_update_job(timetable_data_store& data, const update_sites& sites, c
 void website_update_job(TimetableManager& manager, const update_sites& sites, const UpdateFile& record,
                         const ProgressIndicator& progress, update_job_report& report) {
     run_website_update(manager, sites, record, progress, report);
+}
+
+void direct_update_job(timetable_data_store& data, const ProgressIndicator& progress, update_job_report& report) {
+    run_direct_update(data, progress, report);
+}
+
+void direct_update_job(TimetableManager& manager, const ProgressIndicator& progress, update_job_report& report) {
+    run_direct_update(manager, progress, report);
 }
 
 } // namespace kestrix::detail

@@ -73,4 +73,11 @@ void website_update_job(timetable_data_store& data, const update_sites& sites, c
 void website_update_job(TimetableManager& manager, const update_sites& sites, const UpdateFile& record,
                         const ProgressIndicator& progress, update_job_report& report);
 
+/// The Direct Update: rebuilds the course data from the faculty timetable
+/// pages (UpdateFromFacultyWebsites, at the addresses of faculty_sites()),
+/// then records today's local date in "update.dat". A failure of the
+/// rebuild ends the job with every file and the current data unchanged.
+void direct_update_job(timetable_data_store& data, const ProgressIndicator& progress, update_job_report& report);
+void direct_update_job(TimetableManager& manager, const ProgressIndicator& progress, update_job_report& report);
+
 } // namespace kestrix::detail
