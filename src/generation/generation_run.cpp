@@ -1,0 +1,44 @@
+#include "generation/generation_run.hpp"
+
+#include "generation/generation_stats_tracker.hpp"
+
+#include <stdexcept>
+#include <unistd.h>
+
+namespace kestrix::detail {
+
+std::uint64_t default_storage_budget() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long page_size = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || page_size <= 0)
+        return unlimited;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size) / 2;
+}
+
+generation_run_result run_generation(const std::vector<const search_space*>& spaces,
+                                     const std::vector<std::uint64_t>& limits, const ProgressIndicator& indicator,
+                                     generation_stats_tracker& stats, std::uint64_t storage_budget) {
+    if (limits.size() != spaces.size())
+        throw std::logic_error("run_generation: one limit per search space");
+    generation_run_result run;
+    search_progress progress(indicator);
+    const auto count = static_cast<unsigned>(spaces.size());
+    progress.begin(count);
+    std::uint64_t stored_bytes = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        const auto& space = *spaces[i];
+        const std::uint64_t left = storage_budget > stored_bytes ? storage_budget - stored_bytes : 0;
+        const std::uint64_t room = space.width == 0 ? unlimited : left / space.width;
+        auto& storage = run.storage.emplace_back(space.width);
+        const auto result = search_timetables(space, limits[i], room, storage, progress, stats);
+        if (result == search_result::budget_reached)
+            stats.set_storage_budget_reached();
+        stored_bytes += storage.size() * space.width;
+        run.results.push_back(result);
+        progress.complete();
+    }
+    progress.finish(count);
+    return run;
+}
+
+} // namespace kestrix::detail

@@ -1,0 +1,53 @@
+#pragma once
+// The depth-first search that stores every clash-free timetable of one
+// activity configuration.
+
+#include "generation/sequence_configuration.hpp"
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace kestrix::detail {
+
+class conflict_cache;
+class generation_stats_tracker;
+class search_progress;
+class timetable_storage;
+
+/// One configuration as the search sees it: the section count of every
+/// position, the packed layout, and the conflicts between sections.
+struct search_space {
+    std::vector<unsigned> values;
+    std::vector<sequence_configuration::range_type> ranges;
+    unsigned width = 0;
+    const conflict_cache* cache = nullptr;
+};
+
+enum class search_result { complete, limit_reached, budget_reached };
+
+/// No limit on the timetables of a configuration, or room for any number.
+inline constexpr std::uint64_t unlimited = std::numeric_limits<std::uint64_t>::max();
+
+/// Stores every timetable of space into storage (which must be empty and of
+/// the space's width) and compacts it.
+///
+/// The timetables are those of a depth-first search that tries the sections
+/// of every position in order, skips a section that conflicts with one
+/// chosen before, takes a slot for every partial timetable and gives it back
+/// afterwards; the storage order after compaction, the progress reported
+/// (one subtask level per position, one subtask per section) and the
+/// statistics (every timetable counted) are exactly those of that search.
+/// It finds the same timetables by forward checking and computes the slots
+/// and the progress arithmetic without materialising partial timetables.
+///
+/// limit: the most timetables this configuration keeps (a limit of N keeps
+/// exactly N), or unlimited. room: how many more timetables the run's storage
+/// budget admits. When either is reached the search stops there: the
+/// remaining candidates count as passed over for progress, the slots of the
+/// open levels are given back, and the storage keeps what was found.
+search_result search_timetables(const search_space& space, std::uint64_t limit, std::uint64_t room,
+                                timetable_storage& storage, search_progress& progress,
+                                generation_stats_tracker& stats);
+
+} // namespace kestrix::detail

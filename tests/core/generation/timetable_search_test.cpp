@@ -1,0 +1,254 @@
+// The engine against the step-by-step reference run on random search spaces:
+// the same timetables in the same storage order, the same progress values and
+// statistics reports in the same interleaving, the same results.
+
+#include "reference_generation.hpp"
+
+#include "generation/conflict_cache.hpp"
+#include "generation/generation_run.hpp"
+#include "generation/generation_stats_tracker.hpp"
+#include "generation/search_progress.hpp"
+#include "generation/sequence_configuration.hpp"
+
+#include "vorel/core/efficient_progress_indicator.hpp"
+#include "vorel/core/subtaskable_progress_tracker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kestrix::detail;
+using kestrix::test::run_reference_generation;
+
+// A search space with its own conflict cache.
+struct random_space {
+    std::unique_ptr<conflict_cache> cache;
+    search_space space;
+};
+
+random_space make_space(std::mt19937_64& random, std::uint64_t max_product, double density = -1,
+                        std::uint64_t min_product = 1) {
+    random_space made;
+    std::vector<unsigned> values;
+    for (;;) {
+        values.clear();
+        const unsigned positions = 1 + random() % 7;
+        std::uint64_t product = 1;
+        for (unsigned p = 0; p < positions; ++p) {
+            const unsigned roll = random() % 20;
+            const unsigned value = roll == 0 ? 65 + random() % 80 : roll < 3 ? 1 : 1 + random() % 12;
+            values.push_back(value);
+            product *= value;
+        }
+        if (product >= min_product && product <= max_product)
+            break;
+    }
+    std::vector<conflict_cache::position> positions;
+    unsigned session = 0;
+    unsigned meeting = 0;
+    for (std::size_t p = 0; p < values.size(); ++p) {
+        positions.push_back({session, meeting, values[p]});
+        if (meeting == 2 || random() % 2 == 0) {
+            ++session;
+            meeting = 0;
+        } else {
+            ++meeting;
+        }
+    }
+    const double densities[] = {0.0, 0.02, 0.1, 0.2, 0.35, 0.6};
+    if (density < 0)
+        density = densities[random() % std::size(densities)];
+    std::bernoulli_distribution conflicts(density);
+    std::mt19937_64 pair_random(random());
+    made.cache = std::make_unique<conflict_cache>(
+        positions, [&](const conflict_cache::position&, unsigned, const conflict_cache::position&, unsigned) {
+            return conflicts(pair_random);
+        });
+    sequence_configuration sequence;
+    for (const auto v : values)
+        sequence.push_back(static_cast<std::uint8_t>(v));
+    sequence.lock();
+    made.space = {values, sequence.ranges(), sequence.bytes(), made.cache.get()};
+    return made;
+}
+
+// Progress values and statistics reports in the order they happened.
+struct event_log {
+    std::vector<std::string> events;
+
+    ProgressIndicator indicator(unsigned range) {
+        return {[this](int value) { events.push_back("p" + std::to_string(value)); }, range};
+    }
+    generation_stats_tracker::callback_type statistics() {
+        return [this](GenerationStatistics s) {
+            events.push_back("s" + std::to_string(s.timetables) + "/" + std::to_string(s.elapsed) + "/" +
+                             std::to_string(s.speed) + (s.storage_budget_reached ? "/full" : ""));
+        };
+    }
+};
+
+// Each reading is 0.7 s after the one before.
+std::function<generation_stats_tracker::clock::time_point()> stepping_clock() {
+    auto readings = std::make_shared<int>(0);
+    return [readings] {
+        return generation_stats_tracker::clock::time_point{} + std::chrono::milliseconds(700) * (*readings)++;
+    };
+}
+
+struct run_setup {
+    std::vector<random_space> spaces;
+    std::vector<std::uint64_t> limits;
+    std::uint64_t budget = unlimited;
+    unsigned range = 1000;
+};
+
+// What the compared runs exercised, so that a test notices when its random
+// spaces stop covering what it is meant to cover.
+struct run_coverage {
+    std::uint64_t runs = 0, timetables = 0, statistics = 0, progress = 0, steps_back = 0, stopped = 0;
+} coverage;
+
+void expect_same_run(const run_setup& setup, const std::string& label) {
+    std::vector<const search_space*> spaces;
+    for (const auto& s : setup.spaces)
+        spaces.push_back(&s.space);
+
+    event_log engine_log;
+    generation_stats_tracker engine_stats(engine_log.statistics(), stepping_clock());
+    const auto engine = run_generation(spaces, setup.limits, engine_log.indicator(setup.range), engine_stats, setup.budget);
+    engine_stats.report();
+
+    event_log reference_log;
+    generation_stats_tracker reference_stats(reference_log.statistics(), stepping_clock());
+    const auto reference = run_reference_generation(spaces, setup.limits, reference_log.indicator(setup.range),
+                                                    reference_stats, setup.budget);
+    reference_stats.report();
+
+    ASSERT_EQ(engine.results, reference.results) << label;
+    for (std::size_t s = 0; s < spaces.size(); ++s) {
+        const auto& stored = engine.storage[s];
+        ASSERT_EQ(stored.size(), reference.storage[s].size()) << label << " space " << s;
+        for (std::uint64_t t = 0; t < stored.size(); ++t)
+            ASSERT_EQ(0, std::memcmp(stored[t], reference.storage[s][t].data(), stored.width()))
+                << label << " space " << s << " storage index " << t;
+        EXPECT_EQ(stored.free_slots(), 0u);
+    }
+    ASSERT_EQ(engine_log.events, reference_log.events) << label;
+    coverage.runs += 1;
+    for (const auto& stored : engine.storage)
+        coverage.timetables += stored.size();
+    int previous = -1;
+    for (const auto& e : engine_log.events) {
+        if (e[0] == 's') {
+            ++coverage.statistics;
+            continue;
+        }
+        const int value = std::stoi(e.substr(1));
+        if (value < previous)
+            ++coverage.steps_back;
+        previous = value;
+        ++coverage.progress;
+    }
+    for (const auto r : engine.results)
+        coverage.stopped += r != search_result::complete;
+}
+
+TEST(TimetableSearch, MatchesTheStepByStepSearchOnRandomSpaces) {
+    std::mt19937_64 random(20240611);
+    const unsigned ranges[] = {1000, 1000, 7, 60, 1u << 20, 2147483647u, 0};
+    for (int round = 0; round < 2000; ++round) {
+        run_setup setup;
+        const unsigned count = random() % 4;
+        for (unsigned s = 0; s < count; ++s) {
+            setup.spaces.push_back(make_space(random, 4000));
+            const bool limited = random() % 4 == 0;
+            setup.limits.push_back(limited ? random() % 60 : unlimited);
+        }
+        if (random() % 5 == 0)
+            setup.budget = random() % 400;
+        setup.range = ranges[random() % std::size(ranges)];
+        expect_same_run(setup, "round " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST(TimetableSearch, MatchesTheStepByStepSearchOverStatisticsReports) {
+    std::mt19937_64 random(99);
+    for (int round = 0; round < 6; ++round) {
+        run_setup setup;
+        for (int s = 0; s < 3; ++s) {
+            setup.spaces.push_back(make_space(random, 150000, s == 1 ? 0.0 : 0.02, 40000));
+            setup.limits.push_back(round == 5 && s == 1 ? 25000 : unlimited);
+        }
+        if (round == 4)
+            setup.budget = 30000;
+        setup.range = round % 2 == 0 ? 1000 : (1u << 24);
+        expect_same_run(setup, "round " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Spaces without conflicts whose progress steps back once: rounding puts the
+// end of one subtree just past a value and the start of the next just below.
+TEST(TimetableSearch, StepsBackWhereTheTrackerDoes) {
+    const std::vector<std::vector<std::vector<unsigned>>> runs{{{11, 12, 5}}, {{11, 3, 5}, {6, 6}}};
+    for (const auto& values : runs) {
+        run_setup setup;
+        setup.range = 60;
+        for (const auto& v : values) {
+            random_space made;
+            std::vector<conflict_cache::position> positions;
+            sequence_configuration sequence;
+            for (unsigned p = 0; p < v.size(); ++p) {
+                positions.push_back({p, 0, v[p]});
+                sequence.push_back(static_cast<std::uint8_t>(v[p]));
+            }
+            sequence.lock();
+            made.cache = std::make_unique<conflict_cache>(positions, [](auto&&...) { return false; });
+            made.space = {v, sequence.ranges(), sequence.bytes(), made.cache.get()};
+            setup.spaces.push_back(std::move(made));
+            setup.limits.push_back(unlimited);
+        }
+        const auto before = coverage.steps_back;
+        expect_same_run(setup, "steps back");
+        EXPECT_EQ(coverage.steps_back, before + 1);
+    }
+}
+
+TEST(TimetableSearch, RandomRunsCoverWhatTheyAreMeantTo) {
+    // Runs after the random comparisons above (tests run in order of
+    // definition within this file).
+    EXPECT_GT(coverage.timetables, 1000000u);
+    EXPECT_GT(coverage.statistics, 30u + 2 * coverage.runs);
+    EXPECT_GT(coverage.stopped, 20u);
+}
+
+TEST(SearchProgress, AdvanceIsRepeatedAddition) {
+    std::mt19937_64 random(5);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int round = 0; round < 3000; ++round) {
+        double progress = round % 3 == 0 ? 0.0 : unit(random);
+        if (round % 7 == 0)
+            progress = -unit(random) * 1e-17;
+        double step = std::ldexp(unit(random) + 0.01, -static_cast<int>(random() % 60));
+        if (round % 5 == 0)
+            step = std::ldexp(1.0, -static_cast<int>(random() % 50)) * 1.5; // a tie at some ulp
+        const std::uint64_t count = random() % 3000;
+        double expected = progress;
+        for (std::uint64_t k = 0; k < count; ++k)
+            expected += step;
+        ASSERT_EQ(search_progress::advance(progress, step, count), expected)
+            << progress << " " << step << " " << count;
+    }
+}
+
+} // namespace
