@@ -56,13 +56,24 @@ public:
     double progress() const { return progress_; }
     double step() const { return step_; }
 
+    /// Sets the fraction reached by a run of subtasks whose exact result the
+    /// caller computed and which passed nothing on (every value on the way
+    /// equal to last()).
+    void set_progress(double progress) { progress_ = progress; }
+    /// Sets the step that such a run left behind (EndSubtasks of the levels
+    /// inside it multiply back the step they divided).
+    void set_step(double step) { step_ = step; }
+
+    /// The integer the indicator makes of a fraction, and the last one it
+    /// passed on (-1 before the first).
+    int value(double fraction) const;
+    int last() const { return indicator_.last(); }
+
     /// The fraction after count additions of step to progress, rounded after
     /// every addition exactly as count separate additions are.
     static double advance(double progress, double step, std::uint64_t count);
 
 private:
-    /// The integer the indicator makes of a fraction.
-    int value(double fraction) const;
     void report() {
         if (value(progress_) != indicator_.last())
             indicator_(progress_);

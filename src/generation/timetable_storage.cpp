@@ -1,13 +1,28 @@
 #include "generation/timetable_storage.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace kestrix::detail {
 
-void timetable_storage::block_deleter::operator()(std::uint8_t* block) const { std::free(block); }
+void timetable_block_deleter::operator()(std::uint8_t* block) const { ::munmap(block, bytes); }
+
+void timetable_storage::refill() {
+    add_block();
+    const auto offset = end_ & (block_slots - 1);
+    cursor_ = blocks_[end_ >> block_shift].get() + offset * width_;
+    room_ = block_slots - offset;
+}
+
+void timetable_storage::release_last() {
+    --end_;
+    room_ = 0;
+    if ((end_ & (block_slots - 1)) == 0)
+        drop_block();
+}
 
 void timetable_storage::add_block() {
     if (blocks_.size() > (end_ >> block_shift))
@@ -16,12 +31,11 @@ void timetable_storage::add_block() {
         blocks_.push_back(std::move(spare_));
         return;
     }
-    // malloc, not new[]: a block this large is mapped on demand, so its
-    // pages cost memory only once a timetable is written into them.
-    auto* memory = static_cast<std::uint8_t*>(std::malloc(block_slots * width_ + block_slack));
-    if (memory == nullptr)
+    const std::size_t bytes = block_slots * width_ + block_slack;
+    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
         throw std::bad_alloc();
-    block_pointer block(memory);
+    block_pointer block(static_cast<std::uint8_t*>(memory), timetable_block_deleter{bytes});
     blocks_.push_back(std::move(block));
 }
 
@@ -54,6 +68,7 @@ void timetable_storage::compact() {
     }
     blocks_.resize((end_ + block_slots - 1) >> block_shift);
     spare_.reset();
+    room_ = 0;
     free_.shrink_to_fit();
 }
 

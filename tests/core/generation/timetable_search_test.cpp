@@ -180,7 +180,30 @@ TEST(TimetableSearch, MatchesTheStepByStepSearchOnRandomSpaces) {
     }
 }
 
+// A space without conflicts whose last two positions have one section each:
+// every timetable is the last one of its subtree, also the ones at which a
+// statistics report falls due.
+random_space one_by_one(const std::vector<unsigned>& values) {
+    random_space made;
+    std::vector<conflict_cache::position> positions;
+    sequence_configuration sequence;
+    for (unsigned p = 0; p < values.size(); ++p) {
+        positions.push_back({p, 0, values[p]});
+        sequence.push_back(static_cast<std::uint8_t>(values[p]));
+    }
+    sequence.lock();
+    made.cache = std::make_unique<conflict_cache>(positions, [](auto&&...) { return false; });
+    made.space = {values, sequence.ranges(), sequence.bytes(), made.cache.get()};
+    return made;
+}
+
 TEST(TimetableSearch, MatchesTheStepByStepSearchOverStatisticsReports) {
+    {
+        run_setup setup;
+        setup.spaces.push_back(one_by_one({25, 20, 10, 10, 1, 1}));
+        setup.limits.push_back(unlimited);
+        expect_same_run(setup, "one by one");
+    }
     std::mt19937_64 random(99);
     for (int round = 0; round < 6; ++round) {
         run_setup setup;
@@ -205,17 +228,7 @@ TEST(TimetableSearch, StepsBackWhereTheTrackerDoes) {
         run_setup setup;
         setup.range = 60;
         for (const auto& v : values) {
-            random_space made;
-            std::vector<conflict_cache::position> positions;
-            sequence_configuration sequence;
-            for (unsigned p = 0; p < v.size(); ++p) {
-                positions.push_back({p, 0, v[p]});
-                sequence.push_back(static_cast<std::uint8_t>(v[p]));
-            }
-            sequence.lock();
-            made.cache = std::make_unique<conflict_cache>(positions, [](auto&&...) { return false; });
-            made.space = {v, sequence.ranges(), sequence.bytes(), made.cache.get()};
-            setup.spaces.push_back(std::move(made));
+            setup.spaces.push_back(one_by_one(v));
             setup.limits.push_back(unlimited);
         }
         const auto before = coverage.steps_back;

@@ -1,0 +1,247 @@
+// Timetable generation on heavy synthetic course loads: the engine exactly as
+// the program runs it (progress tracker on a gauge-like callback of range
+// 1000, statistics callback, storage budget) next to a minimal reference
+// enumerator on the same configuration in the same process. Prints both
+// rates in timetables per second, their ratio, and the bytes one stored
+// timetable costs (peak resident memory over the run and the arena's own
+// allocation, each divided by the count) next to the packed width.
+#include "reference_enumerator.hpp"
+
+#include "activity/activity.hpp"
+#include "activity/section_reader.hpp"
+#include "activity/session.hpp"
+#include "generation/activity_configuration.hpp"
+#include "generation/generation_run.hpp"
+#include "generation/timetable_generation.hpp"
+#include "generation/timetable_search.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <sys/mman.h>
+
+namespace {
+
+using namespace kestrix::detail;
+
+class section_queue : public section_reader {
+public:
+    void add(meeting_section section) { items_.push_back(std::move(section)); }
+    std::optional<meeting_section> read_section() override {
+        if (items_.empty())
+            return std::nullopt;
+        auto front = std::move(items_.front());
+        items_.pop_front();
+        return front;
+    }
+
+private:
+    std::deque<meeting_section> items_;
+};
+
+// 24-hour start (8:30 .. 20:00 in half hours: step 0 .. 23) as written in
+// the files.
+std::string written_time(unsigned step) {
+    const unsigned hour = (17 + step) / 2;
+    const bool half = (17 + step) % 2 == 1;
+    return std::to_string(hour > 12 ? hour - 12 : hour) + (half ? ":30" : "");
+}
+
+struct course_shape {
+    session_type type;
+    unsigned lectures;
+    unsigned tutorials;
+    unsigned practicals;
+    bool alternate_practicals;
+};
+
+// Lectures meet two or three days a week for an hour, tutorials once for an
+// hour, practicals once for three hours (every second week when alternate).
+std::unique_ptr<activity> synthetic_course(std::mt19937& random, unsigned number, const course_shape& shape) {
+    static const char* const day_groups[] = {"MWF", "TR", "MW", "WF", "MF", "TF"};
+    section_queue sections;
+    const auto add = [&](char letter, unsigned index, std::set<std::string, std::less<>> texts, bool first_week) {
+        const auto code = std::string(1, letter) + std::to_string(101 + index + 100 * (index / 99));
+        meeting_section section(code, code);
+        section.offer_instructor("Instructor, " + std::to_string(index));
+        section.set_timeslots(texts, first_week);
+        sections.add(std::move(section));
+    };
+    for (unsigned i = 0; i < shape.lectures; ++i)
+        add('L', i, {std::string(day_groups[random() % 6]) + written_time(1 + 2 * (random() % 11))}, true);
+    for (unsigned i = 0; i < shape.tutorials; ++i)
+        add('T', i, {std::string(1, "MTWRF"[random() % 5]) + written_time(random() % 24)}, true);
+    for (unsigned i = 0; i < shape.practicals; ++i) {
+        const unsigned start = 1 + 2 * (random() % 9); // 9:00 .. 17:00
+        const auto text = std::string(1, "MTWRF"[random() % 5]) + written_time(start) + "-" +
+                          written_time(start + 6) + (shape.alternate_practicals ? "(A)" : "");
+        add('P', i, {text}, random() % 2 == 0);
+    }
+    const auto code = "SYN" + std::to_string(100 + number) + (shape.type == session_type::full_year ? "Y1" : "H1");
+    return std::make_unique<activity>(nullptr, session_header{code, shape.type, "Synthetic", length_of(shape.type)},
+                                      sections, activity_kind::normal);
+}
+
+struct workload {
+    std::string name;
+    std::vector<std::unique_ptr<activity>> courses;
+    activity_configuration configuration;
+};
+
+std::unique_ptr<workload> synthetic(const std::string& name, unsigned seed, const std::vector<course_shape>& shapes) {
+    auto made = std::make_unique<workload>();
+    made->name = name;
+    std::mt19937 random(seed);
+    for (unsigned i = 0; i < shapes.size(); ++i) {
+        made->courses.push_back(synthetic_course(random, i, shapes[i]));
+        made->configuration.add_session(&made->courses.back()->sessions()[0]);
+    }
+    made->configuration.lock();
+    return made;
+}
+
+constexpr auto F = session_type::fall;
+constexpr auto S = session_type::spring;
+constexpr auto Y = session_type::full_year;
+
+const std::vector<std::unique_ptr<workload>>& workloads() {
+    static const auto all = [] {
+        std::vector<std::unique_ptr<workload>> list;
+        // Seeds picked for counts from 10^6 to above 10^8.
+        const std::vector<course_shape> five{{F, 3, 8, 0, false}, {F, 3, 6, 5, true}, {Y, 4, 10, 0, false},
+                                             {F, 3, 6, 4, false}, {S, 4, 10, 0, false}};
+        const std::vector<course_shape> six{{F, 4, 8, 0, false}, {F, 3, 8, 5, true},  {Y, 4, 10, 0, false},
+                                            {F, 3, 6, 6, false}, {Y, 3, 10, 0, false}, {F, 4, 0, 8, true}};
+        const std::vector<course_shape> seven{{F, 4, 10, 0, false}, {F, 4, 8, 6, true},  {Y, 4, 10, 0, false},
+                                              {F, 3, 8, 6, false},  {Y, 3, 12, 0, false}, {F, 4, 0, 8, true},
+                                              {F, 3, 8, 0, false}};
+        const std::vector<course_shape> eight{{F, 5, 12, 0, false}, {F, 4, 10, 6, true}, {Y, 4, 12, 0, false},
+                                              {F, 4, 10, 6, false}, {Y, 3, 14, 0, false}, {F, 4, 0, 8, true},
+                                              {F, 4, 10, 0, false}, {F, 3, 8, 0, false}};
+        list.push_back(synthetic("five_courses", 11, five));   // 2.3 million timetables
+        list.push_back(synthetic("six_courses", 7, six));      // 10.9 million
+        list.push_back(synthetic("seven_courses", 6, seven));  // 23.2 million
+        list.push_back(synthetic("eight_courses", 3, eight));  // 54.7 million
+        list.push_back(synthetic("seven_courses_b", 2, seven)); // 125.6 million
+        return list;
+    }();
+    return all;
+}
+
+// Resident memory of this process in bytes: current, and the peak since the
+// last reset.
+std::uint64_t status_kilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoull(line.substr(field.size() + 1)) * 1024;
+    return 0;
+}
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// CPU time of this thread (user and system, so page faults count): several
+// programs share the machine, and wall-clock time would measure them too.
+double thread_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Memory mapped from the system, written for the first time by the run that
+// uses it, like the engine's blocks.
+struct fresh_buffer {
+    explicit fresh_buffer(std::size_t bytes)
+        : size(bytes), data(static_cast<std::uint8_t*>(
+                           ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
+        if (data == MAP_FAILED)
+            throw std::bad_alloc();
+    }
+    ~fresh_buffer() { ::munmap(data, size); }
+    fresh_buffer(const fresh_buffer&) = delete;
+    fresh_buffer& operator=(const fresh_buffer&) = delete;
+    std::size_t size;
+    std::uint8_t* data;
+};
+
+void Generation(benchmark::State& state) {
+    const auto& load = *workloads()[state.range(0)];
+    const std::vector<const activity_configuration*> list{&load.configuration};
+    double engine_best = 0, reference_best = 0, reference_resident_best = 0;
+    std::uint64_t count = 0, peak_bytes = 0, arena_bytes = 0;
+    unsigned width = 0;
+    for (auto _ : state) {
+        {
+            int gauge = 0;
+            std::uint64_t reported = 0;
+            const ProgressIndicator indicator{[&](int value) { gauge = value; }, 1000};
+            const auto before = status_kilobytes("VmRSS");
+            reset_peak();
+            const double start = thread_seconds();
+            auto generated = run_timetable_generation(
+                list, indicator, [&](GenerationStatistics s) { reported = s.timetables; }, std::nullopt,
+                default_storage_budget());
+            const double seconds = thread_seconds() - start;
+            const auto peak = status_kilobytes("VmHWM");
+            const auto& set = generated.sets[0];
+            count = set.size();
+            width = set.width();
+            if (reported != count || gauge != 1000 || !generated.complete[0])
+                throw std::runtime_error("engine run did not finish");
+            engine_best = std::max(engine_best, static_cast<double>(count) / seconds);
+            peak_bytes = peak > before ? peak - before : 0;
+            arena_bytes = (count + timetable_storage::block_slots - 1) / timetable_storage::block_slots *
+                          (timetable_storage::block_slots * width + timetable_storage::block_slack);
+        }
+        {
+            timetable_set set(load.configuration);
+            const auto space = set.space();
+            kestrix::bench::reference_enumerator reference(space);
+            // Allocated before the run, written for the first time by it,
+            // like the engine's blocks: both pay for the same page faults.
+            fresh_buffer buffer(count * width + 32);
+            const double start = thread_seconds();
+            const auto found = reference.run(buffer.data);
+            const double seconds = thread_seconds() - start;
+            benchmark::DoNotOptimize(buffer.data);
+            if (found != count)
+                throw std::runtime_error("reference and engine disagree on the count");
+            reference_best = std::max(reference_best, static_cast<double>(count) / seconds);
+            // The same again into the now resident buffer: the enumeration
+            // alone.
+            const double again = thread_seconds();
+            reference.run(buffer.data);
+            const double resident = thread_seconds() - again;
+            benchmark::DoNotOptimize(buffer.data);
+            reference_resident_best = std::max(reference_resident_best, static_cast<double>(count) / resident);
+        }
+    }
+    state.counters["timetables"] = static_cast<double>(count);
+    state.counters["engine_tt_per_s"] = engine_best;
+    state.counters["reference_tt_per_s"] = reference_best;
+    state.counters["ratio"] = engine_best / reference_best;
+    state.counters["reference_resident_tt_per_s"] = reference_resident_best;
+    state.counters["ratio_to_resident"] = engine_best / reference_resident_best;
+    state.counters["packed_width"] = width;
+    state.counters["rss_bytes_per_tt"] = static_cast<double>(peak_bytes) / static_cast<double>(count);
+    state.counters["arena_bytes_per_tt"] = static_cast<double>(arena_bytes) / static_cast<double>(count);
+    state.SetLabel(load.name);
+}
+
+BENCHMARK(Generation)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
