@@ -34,12 +34,12 @@ struct random_space {
 };
 
 random_space make_space(std::mt19937_64& random, std::uint64_t max_product, double density = -1,
-                        std::uint64_t min_product = 1) {
+                        std::uint64_t min_product = 1, unsigned min_positions = 1, unsigned max_positions = 7) {
     random_space made;
     std::vector<unsigned> values;
     for (;;) {
         values.clear();
-        const unsigned positions = 1 + random() % 7;
+        const unsigned positions = min_positions + random() % (max_positions - min_positions + 1);
         std::uint64_t product = 1;
         for (unsigned p = 0; p < positions; ++p) {
             const unsigned roll = random() % 20;
@@ -195,6 +195,24 @@ random_space one_by_one(const std::vector<unsigned>& values) {
     made.cache = std::make_unique<conflict_cache>(positions, [](auto&&...) { return false; });
     made.space = {values, sequence.ranges(), sequence.bytes(), made.cache.get()};
     return made;
+}
+
+// Deep spaces of small meetings: many nodes four positions before the last,
+// whose subtrees repeat.
+TEST(TimetableSearch, MatchesTheStepByStepSearchOnDeepSpaces) {
+    std::mt19937_64 random(424242);
+    const unsigned ranges[] = {1000, 7, 60};
+    for (int round = 0; round < 30; ++round) {
+        run_setup setup;
+        for (unsigned s = 0, count = 1 + random() % 2; s < count; ++s) {
+            setup.spaces.push_back(make_space(random, 400000, 0.02 + (random() % 3) / 10.0, 50000, 7, 11));
+            setup.limits.push_back(unlimited);
+        }
+        setup.range = ranges[random() % std::size(ranges)];
+        expect_same_run(setup, "deep round " + std::to_string(round));
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 TEST(TimetableSearch, MatchesTheStepByStepSearchOverStatisticsReports) {
