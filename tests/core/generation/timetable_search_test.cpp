@@ -113,9 +113,9 @@ struct run_setup {
 // spaces stop covering what it is meant to cover.
 struct run_coverage {
     std::uint64_t runs = 0, timetables = 0, statistics = 0, progress = 0, steps_back = 0, stopped = 0;
-} coverage;
+};
 
-void expect_same_run(const run_setup& setup, const std::string& label) {
+void expect_same_run(const run_setup& setup, const std::string& label, run_coverage& coverage) {
     std::vector<const search_space*> spaces;
     for (const auto& s : setup.spaces)
         spaces.push_back(&s.space);
@@ -161,6 +161,7 @@ void expect_same_run(const run_setup& setup, const std::string& label) {
 }
 
 TEST(TimetableSearch, MatchesTheStepByStepSearchOnRandomSpaces) {
+    run_coverage coverage;
     std::mt19937_64 random(20240611);
     const unsigned ranges[] = {1000, 1000, 7, 60, 1u << 20, 2147483647u, 0};
     for (int round = 0; round < 2000; ++round) {
@@ -174,10 +175,12 @@ TEST(TimetableSearch, MatchesTheStepByStepSearchOnRandomSpaces) {
         if (random() % 5 == 0)
             setup.budget = random() % 400;
         setup.range = ranges[random() % std::size(ranges)];
-        expect_same_run(setup, "round " + std::to_string(round));
+        expect_same_run(setup, "round " + std::to_string(round), coverage);
         if (HasFatalFailure())
             return;
     }
+    EXPECT_GT(coverage.stopped, 100u);
+    EXPECT_GT(coverage.progress, 100000u);
 }
 
 // A space without conflicts whose last two positions have one section each:
@@ -200,6 +203,7 @@ random_space one_by_one(const std::vector<unsigned>& values) {
 // Deep spaces of small meetings: many nodes four positions before the last,
 // whose subtrees repeat.
 TEST(TimetableSearch, MatchesTheStepByStepSearchOnDeepSpaces) {
+    run_coverage coverage;
     std::mt19937_64 random(424242);
     const unsigned ranges[] = {1000, 7, 60};
     for (int round = 0; round < 30; ++round) {
@@ -209,18 +213,20 @@ TEST(TimetableSearch, MatchesTheStepByStepSearchOnDeepSpaces) {
             setup.limits.push_back(unlimited);
         }
         setup.range = ranges[random() % std::size(ranges)];
-        expect_same_run(setup, "deep round " + std::to_string(round));
+        expect_same_run(setup, "deep round " + std::to_string(round), coverage);
         if (HasFatalFailure())
             return;
     }
+    EXPECT_GT(coverage.timetables, 1000000u);
 }
 
 TEST(TimetableSearch, MatchesTheStepByStepSearchOverStatisticsReports) {
+    run_coverage coverage;
     {
         run_setup setup;
         setup.spaces.push_back(one_by_one({25, 20, 10, 10, 1, 1}));
         setup.limits.push_back(unlimited);
-        expect_same_run(setup, "one by one");
+        expect_same_run(setup, "one by one", coverage);
     }
     std::mt19937_64 random(99);
     for (int round = 0; round < 6; ++round) {
@@ -232,10 +238,11 @@ TEST(TimetableSearch, MatchesTheStepByStepSearchOverStatisticsReports) {
         if (round == 4)
             setup.budget = 30000;
         setup.range = round % 2 == 0 ? 1000 : (1u << 24);
-        expect_same_run(setup, "round " + std::to_string(round));
+        expect_same_run(setup, "round " + std::to_string(round), coverage);
         if (HasFatalFailure())
             return;
     }
+    EXPECT_GT(coverage.statistics, 30u + 2 * coverage.runs);
 }
 
 // Spaces without conflicts whose progress steps back once: rounding puts the
@@ -249,18 +256,10 @@ TEST(TimetableSearch, StepsBackWhereTheTrackerDoes) {
             setup.spaces.push_back(one_by_one(v));
             setup.limits.push_back(unlimited);
         }
-        const auto before = coverage.steps_back;
-        expect_same_run(setup, "steps back");
-        EXPECT_EQ(coverage.steps_back, before + 1);
+        run_coverage coverage;
+        expect_same_run(setup, "steps back", coverage);
+        EXPECT_EQ(coverage.steps_back, 1u);
     }
-}
-
-TEST(TimetableSearch, RandomRunsCoverWhatTheyAreMeantTo) {
-    // Runs after the random comparisons above (tests run in order of
-    // definition within this file).
-    EXPECT_GT(coverage.timetables, 1000000u);
-    EXPECT_GT(coverage.statistics, 30u + 2 * coverage.runs);
-    EXPECT_GT(coverage.stopped, 20u);
 }
 
 TEST(SearchProgress, AdvanceIsRepeatedAddition) {
