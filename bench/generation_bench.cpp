@@ -1,19 +1,25 @@
-// Timetable generation on heavy synthetic course loads: the engine exactly as
-// the program runs it (progress tracker on a gauge-like callback of range
-// 1000, statistics callback, storage budget) next to a minimal reference
-// enumerator on the same configuration in the same process. Prints both
-// rates in timetables per second, their ratio, and the bytes one stored
-// timetable costs (peak resident memory over the run and the arena's own
-// allocation, each divided by the count) next to the packed width.
+// Timetable generation on heavy synthetic course loads and on configurations
+// of the bundled sample data: the engine exactly as the program runs it
+// (progress tracker on a gauge-like callback of range 1000, statistics
+// callback, storage budget) next to a minimal reference enumerator on the
+// same configurations in the same process. Prints both rates in timetables
+// per second of this thread's CPU time, their ratio, and the bytes one stored
+// timetable costs (the rise of resident memory to its peak over the run, and
+// the arena's own allocation, each divided by the count) next to the packed
+// width. The reference is measured twice: writing into a buffer that it
+// touches for the first time (as the engine does its blocks) and into the
+// same buffer again.
 #include "reference_enumerator.hpp"
 
 #include "activity/activity.hpp"
 #include "activity/section_reader.hpp"
 #include "activity/session.hpp"
 #include "generation/activity_configuration.hpp"
+#include "generation/activity_load.hpp"
 #include "generation/generation_run.hpp"
 #include "generation/timetable_generation.hpp"
 #include "generation/timetable_search.hpp"
+#include "timetable_manager/course_timetables.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -94,21 +100,65 @@ std::unique_ptr<activity> synthetic_course(std::mt19937& random, unsigned number
                                       sections, activity_kind::normal);
 }
 
+// One run's configurations with the course data they point into.
 struct workload {
     std::string name;
     std::vector<std::unique_ptr<activity>> courses;
-    activity_configuration configuration;
+    std::shared_ptr<const course_timetables> data;
+    std::vector<activity_configuration> configurations;
+
+    std::vector<const activity_configuration*> list() const {
+        std::vector<const activity_configuration*> out;
+        for (const auto& c : configurations)
+            out.push_back(&c);
+        return out;
+    }
 };
 
 std::unique_ptr<workload> synthetic(const std::string& name, unsigned seed, const std::vector<course_shape>& shapes) {
     auto made = std::make_unique<workload>();
     made->name = name;
     std::mt19937 random(seed);
+    activity_configuration configuration;
     for (unsigned i = 0; i < shapes.size(); ++i) {
         made->courses.push_back(synthetic_course(random, i, shapes[i]));
-        made->configuration.add_session(&made->courses.back()->sessions()[0]);
+        configuration.add_session(&made->courses.back()->sessions()[0]);
     }
-    made->configuration.lock();
+    configuration.lock();
+    made->configurations.push_back(std::move(configuration));
+    return made;
+}
+
+const std::shared_ptr<const course_timetables>& sample_data() {
+    static const auto data = std::make_shared<const course_timetables>(course_timetables::from_disk,
+                                                                       KESTRIX_SAMPLE_DATA_DIR);
+    return data;
+}
+
+// The configurations of a course load of the sample data's default study
+// session, enumerated as the course load does, without term hints.
+std::unique_ptr<workload> sample_course_load(const std::string& name, const std::vector<std::string>& keys) {
+    auto made = std::make_unique<workload>();
+    made->name = name;
+    made->data = sample_data();
+    const auto& session = made->data->study_sessions().front();
+    activity_load load;
+    for (const auto& key : keys)
+        load.add_activity(&session.find_activity(key));
+    load.make_configurations(made->configurations);
+    return made;
+}
+
+// One configuration of the sample data given as (code, term) pairs.
+std::unique_ptr<workload> sample_configuration(const std::string& name, const std::vector<session_spec>& specs) {
+    auto made = std::make_unique<workload>();
+    made->name = name;
+    made->data = sample_data();
+    const auto& session = made->data->study_sessions().front();
+    std::vector<const activity*> activities;
+    for (const auto& spec : specs)
+        activities.push_back(&session.find_activity(spec.first));
+    made->configurations.push_back(make_activity_configuration(specs, activities));
     return made;
 }
 
@@ -135,6 +185,12 @@ const std::vector<std::unique_ptr<workload>>& workloads() {
         list.push_back(synthetic("seven_courses", 6, seven));  // 23.2 million
         list.push_back(synthetic("eight_courses", 3, eight));  // 54.7 million
         list.push_back(synthetic("seven_courses_b", 2, seven)); // 125.6 million
+        // Three Engineering courses in the fall: 8.0 million.
+        list.push_back(sample_configuration("sample_engineering",
+                                            {{"ENF171H1", F}, {"ENF141H1", F}, {"ENF136H1", F}}));
+        // Four Arts and Science courses, one with 87 tutorial sections: two
+        // configurations, 79.3 million.
+        list.push_back(sample_course_load("sample_course_load", {"PHX179Y1", "ENR165H1", "PHA135H1", "IMM137H1"}));
         return list;
     }();
     return all;
@@ -178,10 +234,11 @@ struct fresh_buffer {
 
 void Generation(benchmark::State& state) {
     const auto& load = *workloads()[state.range(0)];
-    const std::vector<const activity_configuration*> list{&load.configuration};
+    const auto list = load.list();
     double engine_best = 0, reference_best = 0, reference_resident_best = 0;
-    std::uint64_t count = 0, peak_bytes = 0, arena_bytes = 0;
-    unsigned width = 0;
+    std::uint64_t total = 0, peak_bytes = 0, arena_bytes = 0;
+    std::vector<std::uint64_t> counts;
+    std::vector<unsigned> widths;
     for (auto _ : state) {
         {
             int gauge = 0;
@@ -195,52 +252,65 @@ void Generation(benchmark::State& state) {
                 default_storage_budget());
             const double seconds = thread_seconds() - start;
             const auto peak = status_kilobytes("VmHWM");
-            const auto& set = generated.sets[0];
-            count = set.size();
-            width = set.width();
-            if (reported != count || gauge != 1000 || !generated.complete[0])
-                throw std::runtime_error("engine run did not finish");
-            engine_best = std::max(engine_best, static_cast<double>(count) / seconds);
+            counts.clear();
+            widths.clear();
+            total = 0;
+            arena_bytes = 0;
+            for (std::size_t i = 0; i < generated.sets.size(); ++i) {
+                const auto& set = generated.sets[i];
+                if (!generated.complete[i])
+                    throw std::runtime_error("engine run did not finish");
+                counts.push_back(set.size());
+                widths.push_back(set.width());
+                total += set.size();
+                arena_bytes += (set.size() + timetable_storage::block_slots - 1) / timetable_storage::block_slots *
+                               (timetable_storage::block_slots * set.width() + timetable_storage::block_slack);
+            }
+            if (reported != total || gauge != 1000)
+                throw std::runtime_error("engine run did not report its end");
+            engine_best = std::max(engine_best, static_cast<double>(total) / seconds);
             peak_bytes = peak > before ? peak - before : 0;
-            arena_bytes = (count + timetable_storage::block_slots - 1) / timetable_storage::block_slots *
-                          (timetable_storage::block_slots * width + timetable_storage::block_slack);
         }
-        {
-            timetable_set set(load.configuration);
+        double fresh = 0;
+        double resident = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            timetable_set set(*list[i]);
             const auto space = set.space();
             kestrix::bench::reference_enumerator reference(space);
-            // Allocated before the run, written for the first time by it,
-            // like the engine's blocks: both pay for the same page faults.
-            fresh_buffer buffer(count * width + 32);
+            fresh_buffer buffer(counts[i] * widths[i] + 32);
             const double start = thread_seconds();
             const auto found = reference.run(buffer.data);
-            const double seconds = thread_seconds() - start;
+            fresh += thread_seconds() - start;
             benchmark::DoNotOptimize(buffer.data);
-            if (found != count)
-                throw std::runtime_error("reference and engine disagree on the count");
-            reference_best = std::max(reference_best, static_cast<double>(count) / seconds);
+            if (found != counts[i])
+                throw std::runtime_error("reference and engine disagree on a count");
             // The same again into the now resident buffer: the enumeration
             // alone.
             const double again = thread_seconds();
             reference.run(buffer.data);
-            const double resident = thread_seconds() - again;
+            resident += thread_seconds() - again;
             benchmark::DoNotOptimize(buffer.data);
-            reference_resident_best = std::max(reference_resident_best, static_cast<double>(count) / resident);
         }
+        reference_best = std::max(reference_best, static_cast<double>(total) / fresh);
+        reference_resident_best = std::max(reference_resident_best, static_cast<double>(total) / resident);
     }
-    state.counters["timetables"] = static_cast<double>(count);
+    std::uint64_t packed = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        packed += counts[i] * widths[i];
+    state.counters["configurations"] = static_cast<double>(list.size());
+    state.counters["timetables"] = static_cast<double>(total);
     state.counters["engine_tt_per_s"] = engine_best;
     state.counters["reference_tt_per_s"] = reference_best;
     state.counters["ratio"] = engine_best / reference_best;
     state.counters["reference_resident_tt_per_s"] = reference_resident_best;
     state.counters["ratio_to_resident"] = engine_best / reference_resident_best;
-    state.counters["packed_width"] = width;
-    state.counters["rss_bytes_per_tt"] = static_cast<double>(peak_bytes) / static_cast<double>(count);
-    state.counters["arena_bytes_per_tt"] = static_cast<double>(arena_bytes) / static_cast<double>(count);
+    state.counters["packed_bytes_per_tt"] = static_cast<double>(packed) / static_cast<double>(total);
+    state.counters["rss_bytes_per_tt"] = static_cast<double>(peak_bytes) / static_cast<double>(total);
+    state.counters["arena_bytes_per_tt"] = static_cast<double>(arena_bytes) / static_cast<double>(total);
     state.SetLabel(load.name);
 }
 
-BENCHMARK(Generation)->DenseRange(0, 4)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Generation)->DenseRange(0, 6)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
