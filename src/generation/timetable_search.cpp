@@ -76,9 +76,9 @@ constexpr unsigned cached_plans = 4;
 // what a node's subtree adds to the progress, the state it ends in and its
 // timetables depend only on the candidates left at those four positions and
 // the node's step state, which repeat across millions of nodes. A small
-// direct-mapped memo keeps the outcome of subtrees with few timetables.
-constexpr unsigned memo_bits = 13;
-constexpr unsigned memo_timetables = 8;
+// two-way memo keeps the outcome of subtrees with few timetables.
+constexpr unsigned memo_bits = 10; // entries, in pairs: two ways per set; small enough for the L2 cache
+constexpr unsigned memo_timetables = 16;
 
 constexpr std::array<std::uint64_t, 4> memo_multipliers{0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                                                        0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull};
@@ -94,6 +94,8 @@ struct memo_entry {
     std::uint64_t units = 0;
     double final_step = 0;
     std::uint8_t count = 0;
+    /// Used more recently than the other entry of its set.
+    bool recent = false;
     /// The timetables' bits of the four positions.
     std::array<std::array<std::uint64_t, Words>, memo_timetables> timetables{};
 };
@@ -705,11 +707,18 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
         for (unsigned v = 0; v < key_words; ++v)
             hash ^= key[v] * memo_multipliers[v];
         hash *= 0x9E3779B97F4A7C15ull;
-        auto& entry = memo_[hash >> (64 - memo_bits)];
-        bool hit = entry.exponent == exponent && entry.step == step;
-        for (unsigned v = 0; hit && v < key_words; ++v)
-            hit = entry.key[v] == key[v];
-        if (hit) {
+        memo_entry<Words>* set = &memo_[(hash >> (64 - memo_bits)) & ~std::uint64_t{1}];
+        const auto matches = [&](const memo_entry<Words>& candidate) {
+            bool same = candidate.exponent == exponent && candidate.step == step;
+            for (unsigned v = 0; same && v < key_words; ++v)
+                same = candidate.key[v] == key[v];
+            return same;
+        };
+        const unsigned way = matches(set[0]) ? 0 : matches(set[1]) ? 1 : 2;
+        if (way < 2) {
+            auto& entry = set[way];
+            entry.recent = true;
+            set[1 - way].recent = false;
             units += entry.units;
             if (entry.count > 0) {
                 const std::uint64_t* parent = prefixes + std::size_t{cached - 1} * Words;
@@ -731,6 +740,7 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
             return found;
         }
         choose(cached - 1, parent_section);
+        auto& entry = set[0].recent ? set[1] : set[0];
         entry.exponent = 0;
         recording = &entry;
         recorded_prefix = before;
@@ -756,6 +766,8 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
             entry.units = units - units_before;
             entry.final_step = steps.steps[state];
             entry.count = static_cast<std::uint8_t>(recorded);
+            entry.recent = true;
+            (&entry == &set[0] ? set[1] : set[0]).recent = false;
         }
         return state;
     };
