@@ -12,8 +12,8 @@
 #include "reference_enumerator.hpp"
 
 #include "activity/activity.hpp"
-#include "activity/section_reader.hpp"
 #include "activity/session.hpp"
+#include "core/activity/section_list.hpp"
 #include "generation/activity_configuration.hpp"
 #include "generation/activity_load.hpp"
 #include "generation/generation_run.hpp"
@@ -27,11 +27,9 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <memory>
 #include <random>
-#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,21 +39,6 @@
 namespace {
 
 using namespace kestrix::detail;
-
-class section_queue : public section_reader {
-public:
-    void add(meeting_section section) { items_.push_back(std::move(section)); }
-    std::optional<meeting_section> read_section() override {
-        if (items_.empty())
-            return std::nullopt;
-        auto front = std::move(items_.front());
-        items_.pop_front();
-        return front;
-    }
-
-private:
-    std::deque<meeting_section> items_;
-};
 
 // 24-hour start (8:30 .. 20:00 in half hours: step 0 .. 23) as written in
 // the files.
@@ -77,13 +60,10 @@ struct course_shape {
 // hour, practicals once for three hours (every second week when alternate).
 std::unique_ptr<activity> synthetic_course(std::mt19937& random, unsigned number, const course_shape& shape) {
     static const char* const day_groups[] = {"MWF", "TR", "MW", "WF", "MF", "TF"};
-    section_queue sections;
-    const auto add = [&](char letter, unsigned index, std::set<std::string, std::less<>> texts, bool first_week) {
+    std::vector<meeting_section> sections;
+    const auto add = [&](char letter, unsigned index, const std::string& text, bool first_week) {
         const auto code = std::string(1, letter) + std::to_string(101 + index + 100 * (index / 99));
-        meeting_section section(code, code);
-        section.offer_instructor("Instructor, " + std::to_string(index));
-        section.set_timeslots(texts, first_week);
-        sections.add(std::move(section));
+        sections.push_back(test::make_section(code, {text}, {"Instructor, " + std::to_string(index)}, first_week));
     };
     for (unsigned i = 0; i < shape.lectures; ++i)
         add('L', i, {std::string(day_groups[random() % 6]) + written_time(1 + 2 * (random() % 11))}, true);
@@ -96,8 +76,10 @@ std::unique_ptr<activity> synthetic_course(std::mt19937& random, unsigned number
         add('P', i, {text}, random() % 2 == 0);
     }
     const auto code = "SYN" + std::to_string(100 + number) + (shape.type == session_type::full_year ? "Y1" : "H1");
+    test::section_list list;
+    list.add_session(sections);
     return std::make_unique<activity>(nullptr, session_header{code, shape.type, "Synthetic", length_of(shape.type)},
-                                      sections, activity_kind::normal);
+                                      list, activity_kind::normal);
 }
 
 // One run's configurations with the course data they point into.

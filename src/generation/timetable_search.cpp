@@ -31,6 +31,15 @@ constexpr std::uint64_t bit_count(std::uint64_t x) {
     return (x * 0x0101010101010101ull) >> 56;
 }
 
+// Calls f(index) for every set bit of count words, in increasing order. Each
+// word is read once, before its bits are visited.
+template <typename F>
+[[gnu::always_inline]] inline void for_each_bit(const std::uint64_t* words, unsigned count, F&& f) {
+    for (unsigned w = 0; w < count; ++w)
+        for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
+            f(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
+}
+
 std::uint64_t saturating_multiply(std::uint64_t a, std::uint64_t b) {
     std::uint64_t product = 0;
     return __builtin_mul_overflow(a, b, &product) || product > saturated ? saturated : product;
@@ -304,22 +313,18 @@ void search<Words>::level(unsigned position) {
         progress_.end(count);
         return;
     }
-    const std::uint64_t* allowed = mask(position) + word_offset_[position];
     unsigned done = 0;
-    for (unsigned w = 0; w < words_[position]; ++w) {
-        for (std::uint64_t bits = allowed[w]; bits != 0; bits &= bits - 1) {
-            const unsigned section = w * 64 + static_cast<unsigned>(std::countr_zero(bits));
-            progress_.complete_many(section - done);
-            candidate_[position] = section;
-            slot_[position] = storage_.acquire();
-            choose(position, section);
-            if (!try_subtree(position + 1))
-                level(position + 1);
-            storage_.release(slot_[position]);
-            progress_.complete();
-            done = section + 1;
-        }
-    }
+    for_each_bit(mask(position) + word_offset_[position], words_[position], [&](unsigned section) {
+        progress_.complete_many(section - done);
+        candidate_[position] = section;
+        slot_[position] = storage_.acquire();
+        choose(position, section);
+        if (!try_subtree(position + 1))
+            level(position + 1);
+        storage_.release(slot_[position]);
+        progress_.complete();
+        done = section + 1;
+    });
     progress_.complete_many(count - done);
     progress_.end(count);
 }
@@ -510,21 +515,17 @@ unsigned search<Words>::walk(unsigned position, unsigned state) {
     }
     const auto& inner = walking_->levels[position + 1];
     unsigned done = 0;
-    for (unsigned w = 0; w < words_[position]; ++w) {
-        for (std::uint64_t bits = allowed[w]; bits != 0; bits &= bits - 1) {
-            const unsigned section = w * 64 + static_cast<unsigned>(std::countr_zero(bits));
-            units_ += (section - done) * steps.units[state];
-            done = section + 1;
-            const auto slot = storage_.acquire();
-            choose(position, section);
-            const unsigned begun = inner.begun[state];
-            const unsigned ended = storage_.free_slots_inside(positions_ - 2 - position)
-                                       ? steady_walk(position + 1, begun)
-                                       : walk(position + 1, begun);
-            state = inner.ended[ended];
-            storage_.release(slot);
-        }
-    }
+    for_each_bit(allowed, words_[position], [&](unsigned section) {
+        units_ += (section - done) * steps.units[state];
+        done = section + 1;
+        const auto slot = storage_.acquire();
+        choose(position, section);
+        const unsigned begun = inner.begun[state];
+        const unsigned ended = storage_.free_slots_inside(positions_ - 2 - position) ? steady_walk(position + 1, begun)
+                                                                                     : walk(position + 1, begun);
+        state = inner.ended[ended];
+        storage_.release(slot);
+    });
     units_ += (counts_[position] - done) * steps.units[state];
     return state;
 }
@@ -592,21 +593,18 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
     unsigned recorded = 0;
     const auto leaf_node = [&](const std::uint64_t* allowed, const std::uint64_t* before, unsigned state) {
         units += levels[last].level_units[state];
-        for (unsigned u = 0; u < last_words; ++u) {
-            for (std::uint64_t leaves = allowed[u]; leaves != 0; leaves &= leaves - 1) {
-                const unsigned leaf = u * 64 + static_cast<unsigned>(std::countr_zero(leaves));
-                std::array<std::uint64_t, Words> packed;
-                for (unsigned k = 0; k < Words; ++k)
-                    packed[k] = before[k] | last_patterns[std::size_t{leaf} * Words + k];
-                put(packed);
-                if (recording != nullptr) {
-                    if (recorded < memo_timetables)
-                        for (unsigned k = 0; k < Words; ++k)
-                            recording->timetables[recorded][k] = packed[k] ^ recorded_prefix[k];
-                    ++recorded;
-                }
+        for_each_bit(allowed, last_words, [&](unsigned leaf) {
+            std::array<std::uint64_t, Words> packed;
+            for (unsigned k = 0; k < Words; ++k)
+                packed[k] = before[k] | last_patterns[std::size_t{leaf} * Words + k];
+            put(packed);
+            if (recording != nullptr) {
+                if (recorded < memo_timetables)
+                    for (unsigned k = 0; k < Words; ++k)
+                        recording->timetables[recorded][k] = packed[k] ^ recorded_prefix[k];
+                ++recorded;
             }
-        }
+        });
     };
 
     // A node of the position before the last, given its candidates, the
@@ -622,22 +620,19 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
         const auto& inner = levels[last];
         unsigned done = 0;
         std::array<std::uint64_t, 4> leaves{};
-        for (unsigned w = 0; w < twig_words; ++w) {
-            for (std::uint64_t bits = allowed[w]; bits != 0; bits &= bits - 1) {
-                const unsigned section = w * 64 + static_cast<unsigned>(std::countr_zero(bits));
-                units += (section - done) * steps.units[state];
-                done = section + 1;
-                const std::uint64_t* row = twig_rows + section * twig_stride;
-                for (unsigned u = 0; u < last_words; ++u)
-                    leaves[u] = later[u] & row[u];
-                std::array<std::uint64_t, Words> chosen;
-                for (unsigned k = 0; k < Words; ++k)
-                    chosen[k] = before[k] | twig_patterns[std::size_t{section} * Words + k];
-                const unsigned leaf_state = inner.begun[state];
-                leaf_node(leaves.data(), chosen.data(), leaf_state);
-                state = inner.ended[leaf_state];
-            }
-        }
+        for_each_bit(allowed, twig_words, [&](unsigned section) {
+            units += (section - done) * steps.units[state];
+            done = section + 1;
+            const std::uint64_t* row = twig_rows + section * twig_stride;
+            for (unsigned u = 0; u < last_words; ++u)
+                leaves[u] = later[u] & row[u];
+            std::array<std::uint64_t, Words> chosen;
+            for (unsigned k = 0; k < Words; ++k)
+                chosen[k] = before[k] | twig_patterns[std::size_t{section} * Words + k];
+            const unsigned leaf_state = inner.begun[state];
+            leaf_node(leaves.data(), chosen.data(), leaf_state);
+            state = inner.ended[leaf_state];
+        });
         units += (counts[twig] - done) * steps.units[state];
         return state;
     };
@@ -658,22 +653,19 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
         std::array<std::uint64_t, 4> twig_mask{};
         std::array<std::uint64_t, 4> last_mask{};
         unsigned done = 0;
-        for (unsigned w = 0; w < words[branch]; ++w) {
-            for (std::uint64_t bits = allowed[w]; bits != 0; bits &= bits - 1) {
-                const unsigned section = w * 64 + static_cast<unsigned>(std::countr_zero(bits));
-                units += (section - done) * steps.units[state];
-                done = section + 1;
-                const std::uint64_t* row = branch_rows + section * branch_stride;
-                for (unsigned v = 0; v < twig_words; ++v)
-                    twig_mask[v] = twig_allowed[v] & row[v];
-                for (unsigned v = 0; v < last_words; ++v)
-                    last_mask[v] = last_allowed[v] & row[twig_words + v];
-                std::array<std::uint64_t, Words> chosen;
-                for (unsigned k = 0; k < Words; ++k)
-                    chosen[k] = before[k] | branch_patterns[std::size_t{section} * Words + k];
-                state = inner.ended[twig_node(twig_mask.data(), last_mask.data(), chosen.data(), inner.begun[state])];
-            }
-        }
+        for_each_bit(allowed, words[branch], [&](unsigned section) {
+            units += (section - done) * steps.units[state];
+            done = section + 1;
+            const std::uint64_t* row = branch_rows + section * branch_stride;
+            for (unsigned v = 0; v < twig_words; ++v)
+                twig_mask[v] = twig_allowed[v] & row[v];
+            for (unsigned v = 0; v < last_words; ++v)
+                last_mask[v] = last_allowed[v] & row[twig_words + v];
+            std::array<std::uint64_t, Words> chosen;
+            for (unsigned k = 0; k < Words; ++k)
+                chosen[k] = before[k] | branch_patterns[std::size_t{section} * Words + k];
+            state = inner.ended[twig_node(twig_mask.data(), last_mask.data(), chosen.data(), inner.begun[state])];
+        });
         units += (counts[branch] - done) * steps.units[state];
         return state;
     };
@@ -747,15 +739,12 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
         recorded = 0;
         const auto units_before = units;
         unsigned done = 0;
-        for (unsigned w = 0; w < words[cached]; ++w) {
-            for (std::uint64_t bits = row_of_node[word_offset[cached] + w]; bits != 0; bits &= bits - 1) {
-                const unsigned section = w * 64 + static_cast<unsigned>(std::countr_zero(bits));
-                units += (section - done) * steps.units[state];
-                done = section + 1;
-                choose(cached, section);
-                state = inner.ended[branch_node(inner.begun[state])];
-            }
-        }
+        for_each_bit(row_of_node + word_offset[cached], words[cached], [&](unsigned section) {
+            units += (section - done) * steps.units[state];
+            done = section + 1;
+            choose(cached, section);
+            state = inner.ended[branch_node(inner.begun[state])];
+        });
         units += (counts[cached] - done) * steps.units[state];
         recording = nullptr;
         if (recorded <= memo_timetables) {
@@ -839,9 +828,7 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
 template <unsigned Words>
 void search<Words>::walk_leaves(const std::uint64_t* allowed, unsigned words, const std::uint64_t* before) {
     const unsigned last = positions_ - 1;
-    for (unsigned w = 0; w < words; ++w)
-        for (std::uint64_t bits = allowed[w]; bits != 0; bits &= bits - 1)
-            store(before, pattern(last, w * 64 + static_cast<unsigned>(std::countr_zero(bits))));
+    for_each_bit(allowed, words, [&](unsigned leaf) { store(before, pattern(last, leaf)); });
 }
 
 template <unsigned Words>

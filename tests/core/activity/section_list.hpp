@@ -33,6 +33,9 @@ public:
 
     /// Appends a session's sections, closed by an end marker.
     section_list& add_session(std::initializer_list<meeting_section> sections) {
+        return add_session(std::vector<meeting_section>(sections));
+    }
+    section_list& add_session(const std::vector<meeting_section>& sections) {
         for (const auto& s : sections)
             items_.emplace_back(s);
         items_.emplace_back(std::nullopt);

@@ -3,13 +3,10 @@
 // meeting sections given by code and timeslots texts.
 
 #include "activity/activity.hpp"
-#include "activity/section_reader.hpp"
 
 #include "core/activity/section_list.hpp"
 
-#include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,24 +22,6 @@ struct section_spec {
 struct session_spec_list {
     session_type type;
     std::vector<section_spec> sections;
-};
-
-class section_queue : public section_reader {
-public:
-    explicit section_queue(const std::vector<section_spec>& sections) {
-        for (const auto& s : sections)
-            items_.push_back(make_section(s.code, s.timeslots, s.instructors, s.first_week));
-    }
-    std::optional<meeting_section> read_section() override {
-        if (items_.empty())
-            return std::nullopt;
-        auto front = std::move(items_.front());
-        items_.pop_front();
-        return front;
-    }
-
-private:
-    std::deque<meeting_section> items_;
 };
 
 /// The timeslots text of a one-hour meeting on day 0-4 starting at half-hour
@@ -77,14 +56,18 @@ inline std::vector<section_spec> distinct_sections(char letter, unsigned count, 
 /// first session's type.
 inline std::unique_ptr<activity> make_course(const std::string& code, const std::vector<session_spec_list>& sessions,
                                              const std::string& title = "Course") {
-    section_queue first(sessions.at(0).sections);
-    auto made = std::make_unique<activity>(
-        nullptr, session_header{code, sessions[0].type, title, length_of(sessions[0].type)}, first,
-        activity_kind::normal);
-    for (std::size_t i = 1; i < sessions.size(); ++i) {
-        section_queue more(sessions[i].sections);
-        made->add_session(session_header{code, sessions[i].type, title, length_of(sessions[i].type)}, more);
+    section_list list;
+    for (const auto& session : sessions) {
+        std::vector<meeting_section> sections;
+        for (const auto& s : session.sections)
+            sections.push_back(make_section(s.code, s.timeslots, s.instructors, s.first_week));
+        list.add_session(sections);
     }
+    auto made = std::make_unique<activity>(
+        nullptr, session_header{code, sessions.at(0).type, title, length_of(sessions[0].type)}, list,
+        activity_kind::normal);
+    for (std::size_t i = 1; i < sessions.size(); ++i)
+        made->add_session(session_header{code, sessions[i].type, title, length_of(sessions[i].type)}, list);
     return made;
 }
 
