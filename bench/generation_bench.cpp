@@ -132,15 +132,15 @@ std::unique_ptr<workload> sample_course_load(const std::string& name, const std:
 }
 
 // One configuration of the sample data given as (code, term) pairs.
-std::unique_ptr<workload> sample_configuration(const std::string& name, const std::vector<session_spec>& specs) {
+std::unique_ptr<workload> sample_configuration(const std::string& name, const std::vector<session_choice>& choices) {
     auto made = std::make_unique<workload>();
     made->name = name;
     made->data = sample_data();
     const auto& session = made->data->study_sessions().front();
     std::vector<const activity*> activities;
-    for (const auto& spec : specs)
-        activities.push_back(&session.find_activity(spec.first));
-    made->configurations.push_back(make_activity_configuration(specs, activities));
+    for (const auto& choice : choices)
+        activities.push_back(&session.find_activity(choice.first));
+    made->configurations.push_back(make_activity_configuration(choices, activities));
     return made;
 }
 

@@ -12,7 +12,7 @@ namespace kestrix::detail {
 
 using vorel::mediator::error_t;
 
-std::string to_string(const session_spec& spec) { return spec.first + session_letter(spec.second); }
+std::string to_string(const session_choice& choice) { return choice.first + session_letter(choice.second); }
 
 void activity_configuration::add_session(const session* added) {
     if (locked_)
@@ -76,11 +76,11 @@ const session* session_of_type(const activity* a, session_type type) {
         "unknown");
 }
 
-activity_configuration make_activity_configuration(const std::vector<session_spec>& specs,
+activity_configuration make_activity_configuration(const std::vector<session_choice>& choices,
                                                    const std::vector<const activity*>& activities) {
     activity_configuration configuration;
     std::vector<const activity*> without_session = activities;
-    for (const auto& [code, type] : specs) {
+    for (const auto& [code, type] : choices) {
         const activity* found = vorel::mediator::must_find_if(
             activities, [&](const activity* a) { return a->code() == code; },
             "Invalid activity configuration for course load: there is no course with activity code " + code +

@@ -20,18 +20,18 @@ using session_store = std::vector<const session*>;
 
 /// An (activity code, session type) pair naming one session of a
 /// configuration.
-using session_spec = std::pair<std::string, session_type>;
+using session_choice = std::pair<std::string, session_type>;
 
 /// What the interface is shown of one configuration.
 struct configuration_description {
-    std::vector<session_spec> sessions;
+    std::vector<session_choice> sessions;
     bool has_alternating_weeks = false;
 
     friend bool operator==(const configuration_description&, const configuration_description&) = default;
 };
 
 /// The activity code followed by the session letter (MAT137Y1Y, CHM247H1F).
-std::string to_string(const session_spec& spec);
+std::string to_string(const session_choice& choice);
 
 class activity_configuration {
 public:
@@ -70,7 +70,7 @@ const session* session_of_type(const activity* a, session_type type);
 /// load's selected activities), locked. Every activity must get exactly one
 /// session: an unknown code fails through must_find_if, an activity left
 /// without a session with error_t ("make_activity_configuration").
-activity_configuration make_activity_configuration(const std::vector<session_spec>& specs,
+activity_configuration make_activity_configuration(const std::vector<session_choice>& choices,
                                                    const std::vector<const activity*>& activities);
 
 } // namespace kestrix::detail

@@ -50,7 +50,7 @@ TEST(ActivityConfiguration, LockOrdersSessionsByWeightAndLaysOutTheirMeetings) {
     ASSERT_TRUE(configuration.locked());
     const auto description = configuration.describe();
     EXPECT_EQ(description.sessions,
-              (std::vector<session_spec>{{"TWO100H1", S}, {"SIX100Y1", Y}, {"TWL100H1", F}}));
+              (std::vector<session_choice>{{"TWO100H1", S}, {"SIX100Y1", Y}, {"TWL100H1", F}}));
     EXPECT_TRUE(description.has_alternating_weeks);
     EXPECT_EQ(to_string(description.sessions[1]), "SIX100Y1Y");
     EXPECT_EQ(configuration.sequence().values(), (std::vector<std::uint8_t>{2, 2, 3, 3, 4}));
@@ -108,7 +108,7 @@ TEST(ActivityConfiguration, SessionLookupAndExplicitConfigurations) {
     const std::vector<const activity*> selected{a, b};
     const auto made = make_activity_configuration({{"MAT137Y1", Y}, {"CHM247H1", S}}, selected);
     EXPECT_TRUE(made.locked());
-    EXPECT_EQ(made.describe().sessions, (std::vector<session_spec>{{"MAT137Y1", Y}, {"CHM247H1", S}}));
+    EXPECT_EQ(made.describe().sessions, (std::vector<session_choice>{{"MAT137Y1", Y}, {"CHM247H1", S}}));
 
     EXPECT_ERROR_T(make_activity_configuration({{"PHY131H1", F}}, selected), vm::error_t,
                    "Invalid activity configuration for course load: there is no course with activity code PHY131H1 "

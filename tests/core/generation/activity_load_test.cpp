@@ -35,8 +35,8 @@ const activity* full_course(course_set& courses, const std::string& code) {
 // "CODE:letter" per session, sorted by code.
 std::string summary(const activity_configuration& configuration) {
     std::vector<std::string> parts;
-    for (const auto& spec : configuration.describe().sessions)
-        parts.push_back(spec.first + ":" + session_letter(spec.second));
+    for (const auto& choice : configuration.describe().sessions)
+        parts.push_back(choice.first + ":" + session_letter(choice.second));
     std::sort(parts.begin(), parts.end());
     std::string joined;
     for (const auto& part : parts)
