@@ -80,12 +80,13 @@ activity_configuration make_activity_configuration(const std::vector<session_cho
                                                    const std::vector<const activity*>& activities) {
     activity_configuration configuration;
     std::vector<const activity*> without_session = activities;
-    for (const auto& [code, type] : choices) {
+    for (const auto& choice : choices) {
+        const std::string& code = choice.first;
         const activity* found = vorel::mediator::must_find_if(
             activities, [&](const activity* a) { return a->code() == code; },
             "Invalid activity configuration for course load: there is no course with activity code " + code +
                 " in the course load");
-        configuration.add_session(session_of_type(found, type));
+        configuration.add_session(session_of_type(found, choice.second));
         std::erase(without_session, found);
     }
     if (!without_session.empty())

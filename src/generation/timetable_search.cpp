@@ -22,15 +22,6 @@ constexpr std::uint64_t mantissa_top = std::uint64_t{1} << 53;
 constexpr std::uint64_t mantissa_bottom = std::uint64_t{1} << 52;
 constexpr std::uint64_t saturated = std::uint64_t{1} << 62;
 
-// Set bits of a word. std::popcount becomes a library call on the baseline
-// x86-64 target, which has no popcnt instruction.
-constexpr std::uint64_t bit_count(std::uint64_t x) {
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return (x * 0x0101010101010101ull) >> 56;
-}
-
 // Calls f(index) for every set bit of count words, in increasing order. Each
 // word is read once, before its bits are visited.
 template <typename F>
