@@ -83,21 +83,20 @@ constexpr unsigned memo_timetables = 16;
 constexpr std::array<std::uint64_t, 4> memo_multipliers{0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                                                        0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull};
 
-template <unsigned Words>
-struct memo_entry {
+// One cache line per entry; the timetables are kept apart and read only on
+// a hit that has some.
+struct alignas(64) memo_entry {
     /// The key: the node's step, the binade (everything below follows from
     /// these two), and the candidates of the four positions. An exponent of
     /// 0 marks an empty entry (the progress is never that small there).
     double step = 0;
-    std::uint64_t exponent = 0;
     std::array<std::uint64_t, 4> key{};
-    std::uint64_t units = 0;
-    double final_step = 0;
+    std::uint16_t exponent = 0;
     std::uint8_t count = 0;
     /// Used more recently than the other entry of its set.
     bool recent = false;
-    /// The timetables' bits of the four positions.
-    std::array<std::array<std::uint64_t, Words>, memo_timetables> timetables{};
+    std::uint64_t units = 0;
+    double final_step = 0;
 };
 
 // The search as defined: positions in order, sections of each in order, a
@@ -189,7 +188,9 @@ private:
     std::vector<unsigned> candidate_;
     std::vector<std::uint64_t> slot_;
     std::vector<std::array<subtree_plan, cached_plans>> plans_;
-    std::vector<memo_entry<Words>> memo_;
+    std::vector<memo_entry> memo_;
+    /// memo_timetables per entry: the timetables' bits of the four positions.
+    std::vector<std::array<std::uint64_t, Words>> memo_timetables_;
     std::vector<unsigned> next_plan_;
     const subtree_plan* walking_ = nullptr;
     /// The progress in ulps of the binade while walking.
@@ -579,7 +580,7 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
     };
     // While a memo entry is being filled: the entry, the prefix its
     // timetables' bits are taken out of, and how many were found.
-    memo_entry<Words>* recording = nullptr;
+    std::array<std::uint64_t, Words>* recording = nullptr;
     const std::uint64_t* recorded_prefix = nullptr;
     unsigned recorded = 0;
     const auto leaf_node = [&](const std::uint64_t* allowed, const std::uint64_t* before, unsigned state) {
@@ -592,7 +593,7 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
             if (recording != nullptr) {
                 if (recorded < memo_timetables)
                     for (unsigned k = 0; k < Words; ++k)
-                        recording->timetables[recorded][k] = packed[k] ^ recorded_prefix[k];
+                        recording[recorded][k] = packed[k] ^ recorded_prefix[k];
                 ++recorded;
             }
         });
@@ -666,8 +667,10 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
     const unsigned cached = positions_ >= 4 ? positions_ - 4 : 0;
     const unsigned key_words = static_cast<unsigned>(mask_width - word_offset[cached]);
     const bool memo_usable = positions_ >= 4 && key_words <= 4;
-    if (memo_usable && memo_.empty())
+    if (memo_usable && memo_.empty()) {
         memo_.resize(std::size_t{1} << memo_bits);
+        memo_timetables_.resize(memo_.size() * memo_timetables);
+    }
     // The node's key (its candidates at the four positions) is computed by
     // the caller from the parent's row and the section chosen there; the
     // node's own row and prefix are written only when the memo misses.
@@ -690,8 +693,11 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
         for (unsigned v = 0; v < key_words; ++v)
             hash ^= key[v] * memo_multipliers[v];
         hash *= 0x9E3779B97F4A7C15ull;
-        memo_entry<Words>* set = &memo_[(hash >> (64 - memo_bits)) & ~std::uint64_t{1}];
-        const auto matches = [&](const memo_entry<Words>& candidate) {
+        memo_entry* set = &memo_[(hash >> (64 - memo_bits)) & ~std::uint64_t{1}];
+        const auto timetables_of = [&](const memo_entry& entry) {
+            return memo_timetables_.data() + (&entry - memo_.data()) * memo_timetables;
+        };
+        const auto matches = [&](const memo_entry& candidate) {
             bool same = candidate.exponent == exponent && candidate.step == step;
             for (unsigned v = 0; same && v < key_words; ++v)
                 same = candidate.key[v] == key[v];
@@ -709,10 +715,11 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
                 std::array<std::uint64_t, Words> joined{};
                 for (unsigned k = 0; k < Words; ++k)
                     joined[k] = parent[k] | bits_of_section[k];
+                const auto* timetables = timetables_of(entry);
                 for (unsigned t = 0; t < entry.count; ++t) {
                     std::array<std::uint64_t, Words> packed;
                     for (unsigned k = 0; k < Words; ++k)
-                        packed[k] = joined[k] | entry.timetables[t][k];
+                        packed[k] = joined[k] | timetables[t][k];
                     put(packed);
                 }
             }
@@ -725,7 +732,7 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
         choose(cached - 1, parent_section);
         auto& entry = set[0].recent ? set[1] : set[0];
         entry.exponent = 0;
-        recording = &entry;
+        recording = timetables_of(entry);
         recorded_prefix = before;
         recorded = 0;
         const auto units_before = units;
@@ -740,7 +747,7 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
         recording = nullptr;
         if (recorded <= memo_timetables) {
             entry.step = step;
-            entry.exponent = exponent;
+            entry.exponent = static_cast<std::uint16_t>(exponent);
             for (unsigned v = 0; v < key_words; ++v)
                 entry.key[v] = key[v];
             entry.units = units - units_before;
