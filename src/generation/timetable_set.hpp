@@ -20,8 +20,10 @@ class meeting_section;
 class session;
 struct search_space;
 
-/// One 7-byte score record of a timetable (filled by sorting).
-using timetable_score = std::array<std::uint8_t, 7>;
+/// The score record of a timetable, one field per sort criterion (filled by
+/// sorting, sorting/timetable_score.hpp). 16-bit fields: the weekday balance
+/// of ordinary timetables passes 255.
+using timetable_score = std::array<std::uint16_t, 7>;
 
 class timetable_set {
 public:
