@@ -64,6 +64,15 @@ bool activity::add_session(const session_header& header, section_reader& reader)
     return true;
 }
 
+std::optional<std::string> try_get_activity_key(const activity& a) {
+    try {
+        return a.get_activity_key();
+    } catch (const parser_error_t& e) {
+        vorel::mediator::report_warning(e);
+        return std::nullopt;
+    }
+}
+
 void report_duplicate_session(const std::string& session_code) {
     vorel::mediator::report_warning(vorel::mediator::error_t(
         "Ignoring duplicate entry for session " + session_code, "unknown", "add_session"));

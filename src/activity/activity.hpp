@@ -8,6 +8,7 @@
 #include "activity/session_type.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,12 @@ private:
     activity_kind kind_;
     std::vector<session> sessions_;
 };
+
+/// The activity's key, or nothing when it cannot be formed (a split or
+/// seminar course breaking its shape): such a course cannot be named by a
+/// course load, and its parser_error_t is written to standard error as a
+/// warning instead of ending whatever was listing or looking up courses.
+std::optional<std::string> try_get_activity_key(const activity& a);
 
 /// Writes the warning "Ignoring duplicate entry for session " + session code
 /// (source "add_session") to standard error.

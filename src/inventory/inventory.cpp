@@ -34,6 +34,16 @@ std::string read_all(std::istream& in) {
     return text;
 }
 
+// Whether a's key is key. Every key starts with the activity's code, so only
+// activities of that code form their key; one whose key cannot be formed
+// matches nothing (with a warning).
+bool has_key(const activity& a, const std::string& key) {
+    if (key.compare(0, a.code().size(), a.code()) != 0)
+        return false;
+    const auto formed = try_get_activity_key(a);
+    return formed && *formed == key;
+}
+
 } // namespace
 
 inventory::inventory(std::string name, const std::filesystem::path& data_directory,
@@ -80,8 +90,7 @@ void inventory::add_session_to(department_map& departments, const inventory* own
 const activity& inventory::find_activity(const std::string& key) const {
     const std::string message = "Unable to locate " + key + " in inventory";
     const auto& list = vorel::mediator::must_find(activities_, key.substr(0, 3), message);
-    return vorel::mediator::must_find_if(
-        list, [&](const activity& a) { return a.get_activity_key() == key; }, message);
+    return vorel::mediator::must_find_if(list, [&](const activity& a) { return has_key(a, key); }, message);
 }
 
 const activity* inventory::try_find_activity(const std::string& key) const {
@@ -89,7 +98,7 @@ const activity* inventory::try_find_activity(const std::string& key) const {
     if (found == activities_.end())
         return nullptr;
     for (const auto& a : found->second)
-        if (a.get_activity_key() == key)
+        if (has_key(a, key))
             return &a;
     return nullptr;
 }
