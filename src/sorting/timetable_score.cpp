@@ -4,6 +4,7 @@
 #include "activity/session.hpp"
 #include "generation/conflict_cache.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 
@@ -15,6 +16,36 @@ constexpr unsigned cells_per_day = 27;
 constexpr cell_set morning_mask = (cell_set{1} << 7) - 1;                              // cells 0-6, before 12:00
 constexpr cell_set evening_mask = ((cell_set{1} << cells_per_day) - 1) & ~((cell_set{1} << 17) - 1); // cells 17-26
 
+// Occupied cells of a mask. Without a population-count instruction in the
+// baseline instruction set std::popcount is a library call; this is a few
+// inline operations.
+unsigned cells_in(cell_set mask) {
+    mask = mask - ((mask >> 1) & 0x55555555u);
+    mask = (mask & 0x33333333u) + ((mask >> 2) & 0x33333333u);
+    mask = (mask + (mask >> 4)) & 0x0F0F0F0Fu;
+    return (mask * 0x01010101u) >> 24;
+}
+
+// The longest run of consecutive occupied cells of one day: each step
+// removes the last cell of every run.
+std::uint16_t longest_run_of(cell_set mask) {
+    std::uint16_t length = 0;
+    for (; mask != 0; ++length)
+        mask &= mask << 1;
+    return length;
+}
+
+// The longest run of free cells between the first and the last class of
+// one day.
+std::uint16_t longest_break_of(cell_set mask) {
+    if ((mask & (mask - 1)) == 0) // fewer than two classes
+        return 0;
+    const unsigned first = static_cast<unsigned>(std::countr_zero(mask));
+    const unsigned last = 31u - static_cast<unsigned>(std::countl_zero(mask));
+    const cell_set between = ((cell_set{1} << last) - 1) & ~((cell_set{2} << first) - 1);
+    return longest_run_of(~mask & between);
+}
+
 std::uint16_t difference(unsigned a, unsigned b) { return static_cast<std::uint16_t>(a > b ? a - b : b - a); }
 
 } // namespace
@@ -25,35 +56,19 @@ timetable_score score_occupation(const occupation_grid& grid) {
     std::array<unsigned, 5> weekday_totals{};
     for (unsigned j = 0; j < grid.size(); ++j) {
         const cell_set mask = grid[j];
-        const auto occupied = static_cast<unsigned>(std::popcount(mask));
-        if (mask != 0)
-            ++score[days_with_classes];
-        score[morning_cells] = static_cast<std::uint16_t>(score[morning_cells] + std::popcount(mask & morning_mask));
-        score[evening_cells] = static_cast<std::uint16_t>(score[evening_cells] + std::popcount(mask & evening_mask));
+        if (mask == 0)
+            continue;
+        const unsigned occupied = cells_in(mask);
+        ++score[days_with_classes];
+        score[morning_cells] = static_cast<std::uint16_t>(score[morning_cells] + cells_in(mask & morning_mask));
+        score[evening_cells] = static_cast<std::uint16_t>(score[evening_cells] + cells_in(mask & evening_mask));
         term_week_totals[j / 5] += occupied;
         weekday_totals[j % 5] += occupied;
 
         // Breaks count only between two classes of this day; a run is closed
         // at the end of the day, whether or not it reaches 22:00.
-        bool seen = false;
-        unsigned gap = 0;
-        unsigned run = 0;
-        for (unsigned cell = 0; cell < cells_per_day; ++cell) {
-            if ((mask >> cell) & 1u) {
-                if (seen && gap > score[longest_break])
-                    score[longest_break] = static_cast<std::uint16_t>(gap);
-                ++run;
-                gap = 0;
-                seen = true;
-            } else {
-                if (run > score[longest_run])
-                    score[longest_run] = static_cast<std::uint16_t>(run);
-                ++gap;
-                run = 0;
-            }
-        }
-        if (run > score[longest_run])
-            score[longest_run] = static_cast<std::uint16_t>(run);
+        score[longest_break] = std::max(score[longest_break], longest_break_of(mask));
+        score[longest_run] = std::max(score[longest_run], longest_run_of(mask));
     }
     score[week_imbalance] =
         difference(term_week_totals[0] + term_week_totals[2], term_week_totals[1] + term_week_totals[3]);

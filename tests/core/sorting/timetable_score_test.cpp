@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace kestrix::detail;
 using namespace kestrix::detail::test;
 
@@ -100,4 +102,54 @@ TEST(TimetableScore, TermsAndAlternateWeeksFillTheirOwnMasks) {
     const auto score = score_occupation(grid);
     EXPECT_EQ(score[week_imbalance], 4u); // week 1: 2 cells, week 2: 2 + 4 cells
     EXPECT_EQ(score[days_with_classes], 3u);
+}
+
+namespace {
+
+// Breaks and runs by walking every cell of every day: the longest break
+// between two classes of one day and the longest run, closed at the end of
+// each day.
+std::pair<unsigned, unsigned> walk_cells(const occupation_grid& grid) {
+    unsigned longest_gap = 0;
+    unsigned longest = 0;
+    for (const cell_set mask : grid) {
+        bool seen = false;
+        unsigned gap = 0;
+        unsigned run = 0;
+        for (unsigned cell = 0; cell < 27; ++cell) {
+            if ((mask >> cell) & 1u) {
+                if (seen)
+                    longest_gap = std::max(longest_gap, gap);
+                ++run;
+                gap = 0;
+                seen = true;
+            } else {
+                longest = std::max(longest, run);
+                ++gap;
+                run = 0;
+            }
+        }
+        longest = std::max(longest, run);
+    }
+    return {longest_gap, longest};
+}
+
+} // namespace
+
+TEST(TimetableScore, BreaksAndRunsMatchACellByCellWalk) {
+    std::mt19937 random(2024);
+    for (int round = 0; round < 20000; ++round) {
+        occupation_grid grid{};
+        for (auto& mask : grid) {
+            // Sparse, dense and empty days.
+            const unsigned density = random() % 4;
+            for (unsigned cell = 0; cell < 27; ++cell)
+                if (density != 0 && random() % 4 < density)
+                    mask |= cell_set{1} << cell;
+        }
+        const auto [gap, run] = walk_cells(grid);
+        const auto score = score_occupation(grid);
+        ASSERT_EQ(score[longest_break], gap) << round;
+        ASSERT_EQ(score[longest_run], run) << round;
+    }
 }
