@@ -6,7 +6,6 @@
 #include "vorel/core/error.hpp"
 #include "vorel/core/must_find.hpp"
 
-#include <algorithm>
 #include <sstream>
 
 namespace kestrix::detail {
@@ -82,7 +81,7 @@ void course_load::cld_parse_result::add(const std::string& token, const inventor
         throw not_valid("add");
     // A repeated line would select the course twice, and it would conflict
     // with itself in every configuration.
-    if (std::any_of(entries.begin(), entries.end(), [&](const entry& e) { return e.key == split->key; }))
+    if (!keys.insert(split->key).second)
         return;
     entries.push_back({course, std::move(split->key), std::move(split->sessions)});
 }

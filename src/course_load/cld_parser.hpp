@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace kestrix::detail {
@@ -48,6 +49,8 @@ struct course_load::cld_parse_result {
 
     std::vector<entry> entries;
     std::set<std::string> inventory_names;
+    /// The keys of the entries.
+    std::unordered_set<std::string> keys;
 
     /// Adds the course of one token from the given inventory. Throws
     /// parser_error_t "not a valid course load file" for a token that does

@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,12 @@ private:
 /// has_alternating_weeks flag), in id order.
 inline const std::map<unsigned, std::string>& GetSortCriteriaTable(bool has_alternating_weeks) {
     return sort_criteria_table(has_alternating_weeks);
+}
+
+/// The id of the sort criterion with exactly this name among those a
+/// configuration offers, or nothing.
+inline std::optional<unsigned> FindSortCriterion(std::string_view name, bool has_alternating_weeks) {
+    return find_sort_criterion(name, has_alternating_weeks);
 }
 
 } // namespace kestrix::detail
