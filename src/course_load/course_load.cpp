@@ -8,6 +8,7 @@
 #include "timetable_manager/course_timetables.hpp"
 #include "vorel/core/error.hpp"
 
+#include <numeric>
 #include <set>
 
 namespace kestrix::detail {
@@ -116,12 +117,8 @@ void course_load::select_courses(const std::vector<std::string>& keys) {
     activity_load_ = std::move(selected);
     configurations_ = std::move(configurations);
     state_ = course_load_state::courses_selected;
-    if (!term_choice_pending) {
-        std::vector<unsigned> all(configurations_.size());
-        for (unsigned i = 0; i < all.size(); ++i)
-            all[i] = i;
-        select_configurations_unchecked(std::move(all));
-    }
+    if (!term_choice_pending)
+        select_all_configurations();
     saved_ = false;
     notify();
 }
@@ -162,10 +159,7 @@ bool course_load::compute_configurations() {
     configurations_ = std::move(configurations);
     if (configurations_.size() >= 3)
         return false;
-    std::vector<unsigned> all(configurations_.size());
-    for (unsigned i = 0; i < all.size(); ++i)
-        all[i] = i;
-    select_configurations_unchecked(std::move(all));
+    select_all_configurations();
     return true;
 }
 
@@ -196,6 +190,12 @@ void course_load::select_configurations(const std::vector<unsigned>& indices) {
     for (const unsigned index : indices)
         check_index(index, configurations_.size(), "configuration", "select_configurations");
     select_configurations_unchecked(indices);
+}
+
+void course_load::select_all_configurations() {
+    std::vector<unsigned> all(configurations_.size());
+    std::iota(all.begin(), all.end(), 0u);
+    select_configurations_unchecked(std::move(all));
 }
 
 void course_load::select_configurations_unchecked(std::vector<unsigned> indices) {

@@ -171,6 +171,7 @@ private:
     timetable_set& set_at(unsigned set, const char* source);
     const activity_configuration& selected_configuration(unsigned index, const char* source) const;
     void select_configurations_unchecked(std::vector<unsigned> indices);
+    void select_all_configurations();
 
     course_load_state state_ = course_load_state::empty;
     std::string file_name_;
