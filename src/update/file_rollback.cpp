@@ -51,10 +51,10 @@ std::vector<std::string> file_rollback::restore() {
                 continue;
             }
             const std::string& content = *each->content;
-            vm::write_file_atomically(
-                each->path,
-                [&content](std::ostream& out) { out.write(content.data(), static_cast<std::streamsize>(content.size())); },
-                std::ios_base::binary);
+            const auto write = [&content](std::ostream& out) {
+                out.write(content.data(), static_cast<std::streamsize>(content.size()));
+            };
+            vm::write_file_atomically(each->path, write, std::ios_base::binary);
             std::error_code error;
             fs::last_write_time(each->path, each->modified, error);
             if (error)

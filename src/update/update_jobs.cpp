@@ -47,8 +47,8 @@ std::optional<bool> needs_fetching(const fs::path& path, std::int32_t timestamp)
 std::vector<manual_update_file> list_extra_files(const update_sites& sites, const fs::path& directory,
                                                  update_job_report& report) {
     try {
-        const auto entries = read_manual_update_list(download_file_impl(sites.website + std::string(manual_update_list_name)));
-        return select_manual_update_files(entries, directory);
+        const std::string list = download_file_impl(sites.website + std::string(manual_update_list_name));
+        return select_manual_update_files(read_manual_update_list(list), directory);
     } catch (const vm::error_t& failure) {
         report.warnings.emplace_back(failure.what());
         return {};

@@ -29,13 +29,6 @@ using kestrix::test::temp_dir;
 
 const fs::path site_source = fs::path(KESTRIX_TEST_FIXTURES_DIR) / "parsers" / "site_source";
 
-std::map<std::string, std::string> contents_of(const fs::path& directory) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(directory))
-        files[entry.path().filename().string()] = temp_dir::read_file(entry.path());
-    return files;
-}
-
 class DirectUpdateJob : public testing::Test {
 protected:
     void SetUp() override {
@@ -81,14 +74,14 @@ TEST_F(DirectUpdateJob, ReplacesTheDataAndRecordsToday) {
 
 TEST_F(DirectUpdateJob, AFailedRebuildKeepsTheFilesTheDataAndTheDate) {
     fs::remove(site / "engineering" / "timetable" / "fall.html");
-    const auto before = contents_of(data);
+    const auto before = temp_dir::contents_of(data);
     const auto old_data = store->current();
 
     EXPECT_THROW(kestrix::detail::direct_update_job(*store, recorder(), report), vm::network_error_t);
 
     EXPECT_FALSE(report.data_replaced);
     EXPECT_FALSE(report.last_update);
-    EXPECT_EQ(contents_of(data), before);
+    EXPECT_EQ(temp_dir::contents_of(data), before);
     EXPECT_EQ(store->current(), old_data);
 }
 

@@ -55,14 +55,6 @@ std::int32_t seconds_of(fs::file_time_type time) {
             .count());
 }
 
-// Every file of a directory with its content.
-std::map<std::string, std::string> contents_of(const fs::path& directory) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(directory))
-        files[entry.path().filename().string()] = temp_dir::read_file(entry.path());
-    return files;
-}
-
 std::string with_crlf(const std::string& text) {
     std::string result;
     for (char c : text) {
@@ -149,12 +141,12 @@ TEST_P(BrokenWebsiteInventory, LeavesEveryLocalFileAndTheCurrentDataUntouched) {
         website.remove(c.file);
     else
         website.put(c.file, c.body);
-    const auto files_before = contents_of(data_dir.path());
+    const auto files_before = temp_dir::contents_of(data_dir.path());
     const auto data_before = store->current();
 
     EXPECT_THROW(run_job(), vm::error_t);
 
-    EXPECT_EQ(contents_of(data_dir.path()), files_before);
+    EXPECT_EQ(temp_dir::contents_of(data_dir.path()), files_before);
     EXPECT_EQ(store->current(), data_before);
     EXPECT_FALSE(report.data_replaced);
     EXPECT_FALSE(report.last_update);
@@ -173,17 +165,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WebsiteUpdate, BrokenLocalSessionsFileStopsTheUpdateBeforeAnyRename) {
     data_dir.write("sessions.txt", "A DEFAULT courses_artsci.txt\nB DEFAULT courses_eng.txt\n");
-    const auto files_before = contents_of(data_dir.path());
+    const auto files_before = temp_dir::contents_of(data_dir.path());
     const auto data_before = store->current();
 
     EXPECT_ERROR_T(run_job(), vm::error_t, "Invalid study sessions file",
                    "There must be exactly one default study session", "load_study_sessions");
-    EXPECT_EQ(contents_of(data_dir.path()), files_before);
+    EXPECT_EQ(temp_dir::contents_of(data_dir.path()), files_before);
     EXPECT_EQ(store->current(), data_before);
 }
 
 TEST_F(WebsiteUpdate, StopDuringTheInventoriesWritesNothing) {
-    const auto files_before = contents_of(data_dir.path());
+    const auto files_before = temp_dir::contents_of(data_dir.path());
     const ProgressIndicator stopping{[](int value) {
                                          if (value > 0)
                                              throw vm::gracefully_stop_exception();
@@ -191,7 +183,7 @@ TEST_F(WebsiteUpdate, StopDuringTheInventoriesWritesNothing) {
                                      1000};
     EXPECT_THROW(kestrix::detail::website_update_job(*store, sites(), record, stopping, report),
                  vm::gracefully_stop_exception);
-    EXPECT_EQ(contents_of(data_dir.path()), files_before);
+    EXPECT_EQ(temp_dir::contents_of(data_dir.path()), files_before);
     EXPECT_FALSE(report.data_replaced);
 }
 
@@ -260,7 +252,7 @@ TEST_F(WebsiteUpdate, ExtraFilesAreChosenByVersionAndAgeAndTakeEffect) {
     EXPECT_EQ(generation_tag(*store->current()), "v2");
     // Nothing is left beside the data files.
     std::set<std::string> names;
-    for (const auto& [name, content] : contents_of(data_dir.path()))
+    for (const auto& [name, content] : temp_dir::contents_of(data_dir.path()))
         names.insert(name);
     EXPECT_EQ(names, (std::set<std::string>{"courses_artsci.txt", "courses_eng.txt", "courses_artsci_summer.txt",
                                             "altwkexcept.txt", "sessions.txt", "help.bin", "update.dat"}));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,16 @@ public:
 
     /// The whole content of name.
     std::string read(const std::string& name) const { return read_file(path_ / name); }
+
+    /// Every entry directly in directory with its content (a directory's
+    /// content is ""): what a test compares to show that nothing changed.
+    static std::map<std::string, std::string> contents_of(const std::filesystem::path& directory) {
+        std::map<std::string, std::string> contents;
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            contents[entry.path().filename().string()] =
+                entry.is_directory() ? std::string() : read_file(entry.path());
+        return contents;
+    }
 
     static std::string read_file(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
