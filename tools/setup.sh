@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs whatever Debian packages are missing, builds Kestrix, and then
-#   tools/setup.sh run    runs the program on a writable copy of the sample data in data/
+#   tools/setup.sh run    runs kestrix-cli on a writable copy of the sample data in data/:
+#                         the study sessions, a plan saved to a course load file,
+#                         and that file generated again, sorted, with its first
+#                         timetable shown
 #   tools/setup.sh test   runs every test: a normal build, then the core tests
 #                         again under AddressSanitizer + UndefinedBehaviorSanitizer,
 #                         then the threaded tests (label tsan) under ThreadSanitizer
@@ -71,5 +74,23 @@ if [ "$mode" = run ]; then
   mkdir -p "$data"
   [ -d "$root/data" ] && cp -r "$root/data/." "$data/"
   cd "$data"
-  "$root/build/release/Source/cli/kestrix-cli" --version
+  cli=$root/build/release/Source/cli/kestrix-cli
+  show_and_run() {
+    local line='$ kestrix-cli' word
+    for word in "$@"; do
+      case "$word" in
+        *' '*) line+=" \"$word\"" ;;
+        *) line+=" $word" ;;
+      esac
+    done
+    echo "$line"
+    "$cli" "$@"
+    echo
+  }
+  show_and_run --version
+  show_and_run sessions
+  # Three first-year courses of the default study session; MTH112H1 is
+  # offered in both terms, so the plan has two configurations.
+  show_and_run plan --courses MTH112H1,PHX180H1,CEL116H1 -o sample.cld
+  show_and_run generate sample.cld --sort "More days off,Less morning classes" --show 1
 fi
