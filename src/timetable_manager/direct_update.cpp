@@ -31,8 +31,10 @@ course_timetables::course_timetables(from_faculty_websites_t, const ProgressIndi
     }
     tracker.EndSubtasks();
 
-    replace_inventory_files(targets, streams);
-    load_study_sessions();
+    // "sessions.txt" is checked against the new inventories before any file
+    // is renamed, so a study sessions file that does not fit them leaves the
+    // old files in place.
+    replace_inventory_files(targets, streams, [this] { load_study_sessions(); });
 }
 
 void timetable_data_store::UpdateFromFacultyWebsites(const ProgressIndicator& progress) {

@@ -149,6 +149,17 @@ TEST_F(DirectUpdate, DepartmentPageWithoutTableFailsBeforeAnyFileIsTouched) {
     EXPECT_EQ(file_contents(data), before);
 }
 
+TEST_F(DirectUpdate, StudySessionsThatDoNotFitFailBeforeAnyFileIsTouched) {
+    const fs::path data = old_data_directory(dir, fixture_source);
+    dir.write("data/sessions.txt", "Fall DEFAULT courses_artsci.txt\nSummer DEFAULT courses_artsci_summer.txt\n");
+    const auto before = file_contents(data);
+    progress_record progress;
+    EXPECT_ERROR_T(course_timetables(course_timetables::from_faculty_websites, progress.indicator(), data),
+                   vm::error_t, "Invalid study sessions file", "There must be exactly one default study session",
+                   "load_study_sessions");
+    EXPECT_EQ(file_contents(data), before);
+}
+
 TEST_F(DirectUpdate, ManagerSwapsTheNewDataInOnlyOnSuccess) {
     // The store behind TimetableManager::UpdateFromFacultyWebsites.
     timetable_data_store store(old_data_directory(dir, fixture_source).string());
