@@ -12,15 +12,12 @@ namespace {
 
 namespace vm = vorel::mediator;
 using test::make_section;
+using test::make_header;
 using test::section_list;
-
-session_header header(const std::string& code, session_type type, const std::string& title) {
-    return {code, type, title, length_of(type)};
-}
 
 TEST(ActivityKey, NormalIsTheCode) {
     section_list sections{make_section("L0101", {"M10"})};
-    const activity a(nullptr, header("CHM247H1", session_type::fall, "Chemistry"), sections,
+    const activity a(nullptr, make_header("CHM247H1", session_type::fall, "Chemistry"), sections,
                      activity_kind::normal);
     EXPECT_EQ(a.get_activity_key(), "CHM247H1");
     EXPECT_EQ(a.code(), "CHM247H1");
@@ -33,10 +30,10 @@ TEST(ActivityKey, NormalIsTheCode) {
 TEST(ActivityKey, SplitNeedsExactlyOneSession) {
     section_list sections;
     sections.add_session({make_section("L0101", {"M10"})}).add_session({make_section("L0101", {"M11"})});
-    activity a(nullptr, header("CHM247H1", session_type::spring, "Chemistry"), sections,
+    activity a(nullptr, make_header("CHM247H1", session_type::spring, "Chemistry"), sections,
                activity_kind::split);
     EXPECT_EQ(a.get_activity_key(), "CHM247H1_S");
-    ASSERT_TRUE(a.add_session(header("CHM247H1", session_type::fall, "Chemistry"), sections));
+    ASSERT_TRUE(a.add_session(make_header("CHM247H1", session_type::fall, "Chemistry"), sections));
     EXPECT_ERROR_T(a.get_activity_key(), vm::parser_error_t,
                    "A split course must have exactly one session (course was: CHM247H1)!", "unknown",
                    "get_activity_key");
@@ -44,7 +41,7 @@ TEST(ActivityKey, SplitNeedsExactlyOneSession) {
 
 TEST(ActivityKey, SeminarUsesTheFirstSectionCodes) {
     section_list sections{make_section("L0101", {"M10"}), make_section("L0201", {"M10"})};
-    const activity a(nullptr, header("CHM299H1", session_type::fall, "Seminar"), sections,
+    const activity a(nullptr, make_header("CHM299H1", session_type::fall, "Seminar"), sections,
                      activity_kind::seminar);
     testing::internal::CaptureStderr();
     EXPECT_EQ(a.get_activity_key(), "CHM299H1_F_L0101/L0201");
@@ -53,7 +50,7 @@ TEST(ActivityKey, SeminarUsesTheFirstSectionCodes) {
 
 TEST(ActivityKey, SeminarWithSeveralSectionsWarns) {
     section_list sections{make_section("L0101", {"M10"}), make_section("L0201", {"M11"})};
-    const activity a(nullptr, header("CHM299H1", session_type::fall, "Seminar"), sections,
+    const activity a(nullptr, make_header("CHM299H1", session_type::fall, "Seminar"), sections,
                      activity_kind::seminar);
     testing::internal::CaptureStderr();
     EXPECT_EQ(a.get_activity_key(), "CHM299H1_F_L0101");
@@ -64,7 +61,7 @@ TEST(ActivityKey, SeminarWithSeveralSectionsWarns) {
 
 TEST(ActivityKey, SeminarNeedsOneMeetingPerSession) {
     section_list sections{make_section("L0101", {"M10"}), make_section("T0101", {"M11"})};
-    const activity a(nullptr, header("CHM299H1", session_type::fall, "Seminar"), sections,
+    const activity a(nullptr, make_header("CHM299H1", session_type::fall, "Seminar"), sections,
                      activity_kind::seminar);
     EXPECT_ERROR_T(a.get_activity_key(), vm::parser_error_t,
                    "A seminar course must have exactly one meeting (course was: CHM299H1)!",
@@ -78,12 +75,12 @@ TEST(ActivityKey, SeminarNeedsOneMeetingPerSession) {
 TEST(ActivityAddSession, RejectsOtherCodeOrTitle) {
     section_list sections;
     sections.add_session({make_section("L0101", {"M10"})});
-    activity a(nullptr, header("CHM247H1", session_type::fall, "Chemistry"), sections,
+    activity a(nullptr, make_header("CHM247H1", session_type::fall, "Chemistry"), sections,
                activity_kind::normal);
-    EXPECT_ERROR_T(a.add_session(header("CHM247H1", session_type::spring, "Physics"), sections),
+    EXPECT_ERROR_T(a.add_session(make_header("CHM247H1", session_type::spring, "Physics"), sections),
                    vm::parser_error_t, "Unable to add session to activity",
                    "Session is not compatible with activity", "add_session");
-    EXPECT_ERROR_T(a.add_session(header("CHM248H1", session_type::spring, "Chemistry"), sections),
+    EXPECT_ERROR_T(a.add_session(make_header("CHM248H1", session_type::spring, "Chemistry"), sections),
                    vm::parser_error_t, "Unable to add session to activity",
                    "Session is not compatible with activity", "add_session");
     EXPECT_EQ(a.sessions().size(), 1u);
@@ -95,7 +92,7 @@ TEST(ActivityAddSession, RepeatedSessionIsDroppedWithWarning) {
         .add_session({make_section("L0101", {"M11"})})
         .add_session({make_section("L0101", {"M11"})})
         .add_session({make_section("L0101", {"M12"})});
-    const auto h = [](session_type t) { return header("CHM247H1", t, "Chemistry"); };
+    const auto h = [](session_type t) { return make_header("CHM247H1", t, "Chemistry"); };
     activity a(nullptr, h(session_type::fall), sections, activity_kind::normal);
     EXPECT_TRUE(a.add_session(h(session_type::spring), sections));
     testing::internal::CaptureStderr();

@@ -1,9 +1,11 @@
 #pragma once
 // Building meeting sections and feeding them to sessions without the token
 // stream: a section_reader over a list of sections, in which an empty entry
-// ends a session.
+// ends a session, and the header such a session starts from.
 
 #include "activity/section_reader.hpp"
+#include "activity/session_header.hpp"
+#include "activity/session_type.hpp"
 
 #include <deque>
 #include <initializer_list>
@@ -13,6 +15,11 @@
 #include <vector>
 
 namespace kestrix::detail::test {
+
+/// A session header with the usual length of its session type.
+inline session_header make_header(const std::string& code, session_type type, const std::string& title) {
+    return {code, type, title, length_of(type)};
+}
 
 inline meeting_section make_section(const std::string& code, std::vector<std::string> timeslots,
                                     std::vector<std::string> instructors = {},

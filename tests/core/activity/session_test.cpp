@@ -14,17 +14,14 @@ namespace {
 
 namespace vm = vorel::mediator;
 using test::make_section;
+using test::make_header;
 using test::section_list;
-
-session_header header(const std::string& code, session_type type, const std::string& title) {
-    return {code, type, title, length_of(type)};
-}
 
 TEST(Session, IdenticalTimesAreMergedWithinAMeeting) {
     section_list sections{make_section("L0101", {"MWF10"}, {"Smith, J."}),
                           make_section("L0201", {"MWF10"}, {"Lee, B."}),
                           make_section("L0301", {"TR2"}, {"Doe, A."})};
-    const activity a(nullptr, header("CHM247H1", session_type::fall, "Chemistry"), sections,
+    const activity a(nullptr, make_header("CHM247H1", session_type::fall, "Chemistry"), sections,
                      activity_kind::normal);
     ASSERT_EQ(a.sessions().size(), 1u);
     const auto& meetings = a.sessions()[0].meetings();
@@ -39,7 +36,7 @@ TEST(Session, IdenticalTimesAreMergedWithinAMeeting) {
 TEST(Session, AlternateSectionsOfDifferentWeeksStayApart) {
     section_list sections{make_section("P0101", {"R6-9(A)"}, {}, true),
                           make_section("P0102", {"R6-9(A)"}, {}, false)};
-    const activity a(nullptr, header("CHM247H1", session_type::fall, "Chemistry"), sections,
+    const activity a(nullptr, make_header("CHM247H1", session_type::fall, "Chemistry"), sections,
                      activity_kind::normal);
     const auto& s = a.sessions()[0];
     ASSERT_EQ(s.meetings().at(0).sections().size(), 2u);
@@ -49,7 +46,7 @@ TEST(Session, AlternateSectionsOfDifferentWeeksStayApart) {
 TEST(Session, MeetingsInOrderOfFirstAppearance) {
     section_list sections{make_section("T0101", {"M1"}), make_section("L0101", {"MWF10"}),
                           make_section("T0201", {"M2"}), make_section("P0101", {"F2-5"})};
-    const activity a(nullptr, header("CHM247Y1", session_type::full_year, "Chemistry"), sections,
+    const activity a(nullptr, make_header("CHM247Y1", session_type::full_year, "Chemistry"), sections,
                      activity_kind::normal);
     const auto& s = a.sessions()[0];
     ASSERT_EQ(s.meetings().size(), 3u);
@@ -65,7 +62,7 @@ TEST(Session, MeetingsInOrderOfFirstAppearance) {
 
 TEST(Session, WithoutSectionsIsInvalid) {
     section_list sections{};
-    EXPECT_ERROR_T(activity(nullptr, header("CHM247H1", session_type::spring, "Chemistry"),
+    EXPECT_ERROR_T(activity(nullptr, make_header("CHM247H1", session_type::spring, "Chemistry"),
                             sections, activity_kind::normal),
                    vm::parser_error_t, "Invalid session: CHM247H1S",
                    "A session must have at least one meeting section", "session");
@@ -73,7 +70,7 @@ TEST(Session, WithoutSectionsIsInvalid) {
 
 TEST(Session, UnknownMeetingLetter) {
     section_list sections{meeting_section("X0101", "X0101")};
-    EXPECT_ERROR_T(activity(nullptr, header("CHM247H1", session_type::fall, "Chemistry"), sections,
+    EXPECT_ERROR_T(activity(nullptr, make_header("CHM247H1", session_type::fall, "Chemistry"), sections,
                             activity_kind::normal),
                    vm::error_t, "Invalid meeting type", "unknown", "must_find");
 }
@@ -90,7 +87,7 @@ bool sessions_equal(const session_header& ha, std::initializer_list<meeting_sect
 }
 
 TEST(Session, EqualityComparesCodesTitlesTypesCodesAndTimes) {
-    const auto h = header("CHM247H1", session_type::fall, "Chemistry");
+    const auto h = make_header("CHM247H1", session_type::fall, "Chemistry");
     const auto l1 = make_section("L0101", {"MWF10"}, {"Smith, J."});
     const auto t1 = make_section("T0101", {"R3"});
     EXPECT_TRUE(sessions_equal(h, {l1, t1}, h, {l1, t1}));
@@ -100,11 +97,11 @@ TEST(Session, EqualityComparesCodesTitlesTypesCodesAndTimes) {
     other_display.offer_instructor("Doe, A.");
     EXPECT_TRUE(sessions_equal(h, {l1, t1}, h, {other_display, t1}));
 
-    EXPECT_FALSE(sessions_equal(h, {l1, t1}, header("CHM247H1", session_type::fall, "Other"),
+    EXPECT_FALSE(sessions_equal(h, {l1, t1}, make_header("CHM247H1", session_type::fall, "Other"),
                                 {l1, t1}));
-    EXPECT_FALSE(sessions_equal(h, {l1, t1}, header("CHM248H1", session_type::fall, "Chemistry"),
+    EXPECT_FALSE(sessions_equal(h, {l1, t1}, make_header("CHM248H1", session_type::fall, "Chemistry"),
                                 {l1, t1}));
-    EXPECT_FALSE(sessions_equal(h, {l1, t1}, header("CHM247H1", session_type::spring, "Chemistry"),
+    EXPECT_FALSE(sessions_equal(h, {l1, t1}, make_header("CHM247H1", session_type::spring, "Chemistry"),
                                 {l1, t1}));
     EXPECT_FALSE(sessions_equal(h, {l1, t1}, h, {l1}));
     EXPECT_FALSE(sessions_equal(h, {l1, t1}, h, {t1, l1}));

@@ -14,11 +14,8 @@ namespace {
 
 namespace vm = vorel::mediator;
 using test::make_section;
+using test::make_header;
 using test::section_list;
-
-session_header header(const std::string& code, session_type type, const std::string& title) {
-    return {code, type, title, length_of(type)};
-}
 
 class InventoryAddSession : public testing::Test {
 protected:
@@ -39,8 +36,8 @@ TEST_F(InventoryAddSession, PathsAndName) {
 
 TEST_F(InventoryAddSession, BothTermsUnderOneTitleFormOneActivity) {
     sections.add_session({make_section("L0101", {"M10"})}).add_session({make_section("L0101", {"M11"})});
-    inv.add_session(header("CHM247H1", session_type::fall, "Chemistry"), sections);
-    inv.add_session(header("CHM247H1", session_type::spring, "Chemistry"), sections);
+    inv.add_session(make_header("CHM247H1", session_type::fall, "Chemistry"), sections);
+    inv.add_session(make_header("CHM247H1", session_type::spring, "Chemistry"), sections);
     const auto& list = department("CHM");
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].sessions().size(), 2u);
@@ -51,8 +48,8 @@ TEST_F(InventoryAddSession, BothTermsUnderOneTitleFormOneActivity) {
 
 TEST_F(InventoryAddSession, DifferentTitlesInDifferentTermsAreSplit) {
     sections.add_session({make_section("L0101", {"M10"})}).add_session({make_section("L0101", {"M11"})});
-    inv.add_session(header("CHM247H1", session_type::fall, "Chemistry A"), sections);
-    inv.add_session(header("CHM247H1", session_type::spring, "Chemistry B"), sections);
+    inv.add_session(make_header("CHM247H1", session_type::fall, "Chemistry A"), sections);
+    inv.add_session(make_header("CHM247H1", session_type::spring, "Chemistry B"), sections);
     const auto& list = department("CHM");
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].kind(), activity_kind::split);
@@ -66,7 +63,7 @@ TEST_F(InventoryAddSession, SameTypeTwiceIsSeminarAndRepeatIsDropped) {
     sections.add_session({make_section("L0101", {"M10"})})
         .add_session({make_section("L0201", {"M11"})})
         .add_session({make_section("L0101", {"M10"})});
-    const auto h = header("CHM299H1", session_type::fall, "Topics");
+    const auto h = make_header("CHM299H1", session_type::fall, "Topics");
     inv.add_session(h, sections);
     inv.add_session(h, sections);
     testing::internal::CaptureStderr();
@@ -86,7 +83,7 @@ TEST_F(InventoryAddSession, RepeatOfALaterSeminarIsDroppedToo) {
     sections.add_session({make_section("L0101", {"M10"})})
         .add_session({make_section("L0201", {"M11"})})
         .add_session({make_section("L0201", {"M11"})});
-    const auto h = header("CHM299H1", session_type::fall, "Topics");
+    const auto h = make_header("CHM299H1", session_type::fall, "Topics");
     testing::internal::CaptureStderr();
     for (int i = 0; i < 3; ++i)
         inv.add_session(h, sections);
@@ -97,7 +94,7 @@ TEST_F(InventoryAddSession, RepeatOfALaterSeminarIsDroppedToo) {
 
 TEST_F(InventoryAddSession, RepeatedEntryOfANormalActivityKeepsItNormal) {
     sections.add_session({make_section("L0101", {"M10"})}).add_session({make_section("L0101", {"M10"})});
-    const auto h = header("CHM247H1", session_type::fall, "Chemistry");
+    const auto h = make_header("CHM247H1", session_type::fall, "Chemistry");
     inv.add_session(h, sections);
     testing::internal::CaptureStderr();
     inv.add_session(h, sections);
@@ -111,10 +108,10 @@ TEST_F(InventoryAddSession, RepeatedSecondTermEntryIsDropped) {
     sections.add_session({make_section("L0101", {"M10"})})
         .add_session({make_section("L0101", {"M11"})})
         .add_session({make_section("L0101", {"M11"})});
-    inv.add_session(header("CHM247H1", session_type::fall, "Chemistry"), sections);
-    inv.add_session(header("CHM247H1", session_type::spring, "Chemistry"), sections);
+    inv.add_session(make_header("CHM247H1", session_type::fall, "Chemistry"), sections);
+    inv.add_session(make_header("CHM247H1", session_type::spring, "Chemistry"), sections);
     testing::internal::CaptureStderr();
-    inv.add_session(header("CHM247H1", session_type::spring, "Chemistry"), sections);
+    inv.add_session(make_header("CHM247H1", session_type::spring, "Chemistry"), sections);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Warning: Ignoring duplicate entry for session CHM247H1S\nSource: add_session\n");
     ASSERT_EQ(department("CHM").size(), 1u);
@@ -125,10 +122,10 @@ TEST_F(InventoryAddSession, RepeatedSplitEntryIsDropped) {
     sections.add_session({make_section("L0101", {"M10"})})
         .add_session({make_section("L0101", {"M11"})})
         .add_session({make_section("L0101", {"M11"})});
-    inv.add_session(header("CHM247H1", session_type::fall, "Chemistry A"), sections);
-    inv.add_session(header("CHM247H1", session_type::spring, "Chemistry B"), sections);
+    inv.add_session(make_header("CHM247H1", session_type::fall, "Chemistry A"), sections);
+    inv.add_session(make_header("CHM247H1", session_type::spring, "Chemistry B"), sections);
     testing::internal::CaptureStderr();
-    inv.add_session(header("CHM247H1", session_type::spring, "Chemistry B"), sections);
+    inv.add_session(make_header("CHM247H1", session_type::spring, "Chemistry B"), sections);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Warning: Ignoring duplicate entry for session CHM247H1S\nSource: add_session\n");
     EXPECT_EQ(department("CHM").size(), 2u);
@@ -136,12 +133,12 @@ TEST_F(InventoryAddSession, RepeatedSplitEntryIsDropped) {
 
 TEST_F(InventoryAddSession, ActivitiesDoNotMoveWhenOthersAreAdded) {
     sections.add_session({make_section("L0101", {"M10"})});
-    inv.add_session(header("CHM100H1", session_type::fall, "First"), sections);
+    inv.add_session(make_header("CHM100H1", session_type::fall, "First"), sections);
     const activity* first = &department("CHM")[0];
     const session* first_session = &first->sessions()[0];
     for (int i = 1; i < 200; ++i) {
         sections.add_session({make_section("L0101", {"M10"})});
-        inv.add_session(header("CHM" + std::to_string(100 + i) + "H1", session_type::fall, "Next"),
+        inv.add_session(make_header("CHM" + std::to_string(100 + i) + "H1", session_type::fall, "Next"),
                         sections);
     }
     EXPECT_EQ(&department("CHM")[0], first);
@@ -152,7 +149,7 @@ TEST_F(InventoryAddSession, ActivitiesDoNotMoveWhenOthersAreAdded) {
 TEST_F(InventoryAddSession, DepartmentsAreSortedByPrefix) {
     for (const char* code : {"PHY100H1", "CHM100H1", "MAT100H1"}) {
         sections.add_session({make_section("L0101", {"M10"})});
-        inv.add_session(header(code, session_type::fall, "Course"), sections);
+        inv.add_session(make_header(code, session_type::fall, "Course"), sections);
     }
     std::string order;
     for (const auto& [prefix, list] : inv.activities())
@@ -162,7 +159,7 @@ TEST_F(InventoryAddSession, DepartmentsAreSortedByPrefix) {
 
 TEST_F(InventoryAddSession, FindActivityErrors) {
     sections.add_session({make_section("L0101", {"M10"})});
-    inv.add_session(header("CHM247H1", session_type::fall, "Chemistry"), sections);
+    inv.add_session(make_header("CHM247H1", session_type::fall, "Chemistry"), sections);
     EXPECT_EQ(inv.find_activity("CHM247H1").code(), "CHM247H1");
     EXPECT_ERROR_T(inv.find_activity("MAT137Y1"), vm::error_t,
                    "Unable to locate MAT137Y1 in inventory", "unknown", "must_find");
