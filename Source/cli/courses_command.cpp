@@ -48,8 +48,11 @@ int run_courses(const arguments& args, std::ostream& out) {
     for (const auto& [department, courses] : catalogue) {
         for (const auto& course : courses) {
             std::string terms;
-            for (const auto type : course.sessions)
-                terms += (terms.empty() ? "" : " ") + std::string(1, detail::session_letter(type));
+            for (const auto type : course.sessions) {
+                if (!terms.empty())
+                    terms += ' ';
+                terms += detail::session_letter(type);
+            }
             out << std::left << std::setw(static_cast<int>(key_width)) << course.key << "  " << course.code << "  "
                 << std::setw(static_cast<int>(title_width)) << course.title << "  " << terms << '\n';
         }

@@ -25,8 +25,11 @@ constexpr std::size_t shown_conflicts = 20;
 
 std::string describe(const detail::configuration_description& description) {
     std::string text;
-    for (const auto& spec : description.sessions)
-        text += (text.empty() ? "" : " ") + detail::to_string(spec);
+    for (const auto& session : description.sessions) {
+        if (!text.empty())
+            text += ' ';
+        text += detail::to_string(session);
+    }
     return text;
 }
 
