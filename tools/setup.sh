@@ -53,8 +53,7 @@ case "$mode" in
   test)
     install_missing "${build_packages[@]}" "${test_packages[@]}"
     configure_and_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIX_WERROR=ON
-    ctest --test-dir "$root/build/test" --output-on-failure -j "$(nproc)" -LE slow
-    ctest --test-dir "$root/build/test" --output-on-failure -L slow
+    ctest --test-dir "$root/build/test" --output-on-failure -j "$(nproc)"
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DKESTRIX_SANITIZE=ON \
       -DKESTRIX_WERROR=ON -DKESTRIX_BUILD_BENCHMARKS=OFF
     ctest --test-dir "$root/build/asan" --output-on-failure -j "$(nproc)" -L core
