@@ -72,32 +72,59 @@ struct subtree_plan {
 
 constexpr unsigned cached_plans = 4;
 
-// The subtrees of the nodes four positions before the last are few in kind:
-// what a node's subtree adds to the progress, the state it ends in and its
-// timetables depend only on the candidates left at those four positions and
-// the node's step state, which repeat across millions of nodes. A small
-// two-way memo keeps the outcome of subtrees with few timetables.
-constexpr unsigned memo_bits = 10; // entries, in pairs: two ways per set; small enough for the L2 cache
-constexpr unsigned memo_timetables = 16;
+// Memoised subtrees. What the subtree of a node adds to the progress, the
+// state it ends in and its timetables' choices at its own and the later
+// positions depend only on the node's step, the binade, and the candidates
+// left at its own and the later positions (up to the first position left
+// without any: nothing below that one is reached). Deep in the search these
+// repeat across millions of nodes, so a few levels near the end keep the
+// outcome of recent subtrees: the progress units, the final step, and where
+// the subtree's timetables were stored. A later node with the same key adds
+// the same units, ends in the same state and stores the same timetables
+// with its own choices before its position, copied from those slots: during
+// a steady walk every timetable goes to the next unused slot, so a
+// subtree's timetables are consecutive, and no stored timetable moves or is
+// overwritten before the search ends. A steady walk runs only where no limit,
+// no budget and no progress value can be reached (try_subtree), so a copy is
+// always whole; it is stored through the same runs as the timetables it
+// repeats, so statistics reports fall at the same counts.
+constexpr unsigned max_memo_tables = 4;
+/// Memoised levels: every second one from four before the last upwards, as
+/// long as their keys stay this short.
+constexpr unsigned max_memo_key_words = 8;
+/// At most 2^11 sets per table: the tables together stay under 2 MB, small
+/// beside the timetables of a search long enough to need them.
+constexpr unsigned max_memo_set_bits = 11;
 
-constexpr std::array<std::uint64_t, 4> memo_multipliers{0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
-                                                       0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull};
+constexpr std::array<std::uint64_t, max_memo_key_words> memo_multipliers{
+    0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull,
+    0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0xC4CEB9FE1A85EC53ull};
 
-// One cache line per entry; the timetables are kept apart and read only on
-// a hit that has some.
-struct alignas(64) memo_entry {
-    /// The key: the node's step, the binade (everything below follows from
-    /// these two), and the candidates of the four positions. An exponent of
-    /// 0 marks an empty entry (the progress is never that small there).
-    double step = 0;
-    std::array<std::uint64_t, 4> key{};
-    std::uint16_t exponent = 0;
-    std::uint8_t count = 0;
-    /// Used more recently than the other entry of its set.
-    bool recent = false;
-    std::uint64_t units = 0;
-    double final_step = 0;
+// Two-way sets of records for the nodes of one position. A lookup first
+// compares the key's hash with the two tags of its set, which stay in the
+// cache; a record is read only when a tag matches, and then compared whole.
+struct memo_table {
+    unsigned position = 0;
+    /// The key's words: the node's row from its own position's words on.
+    unsigned key_words = 0;
+    unsigned set_bits = 0;
+    /// Words per record: record_head, then the key's words.
+    unsigned stride = 0;
+    /// Two per set; 0 marks an empty way (a hash is never 0).
+    std::vector<std::uint64_t> tags;
+    /// Per set: the way used less recently.
+    std::vector<std::uint8_t> older;
+    std::vector<std::uint64_t> records;
+    /// The bits of the packed timetable that the positions from this one on
+    /// occupy.
+    std::array<std::uint64_t, max_pattern_words> suffix{};
 };
+
+/// A record's first words: the units the subtree adds, the storage index of
+/// its first timetable, how many it stored, its final step; then the node's
+/// step and the binade, which belong to the key with the words that follow.
+enum memo_field : unsigned { memo_units, memo_first, memo_count, memo_final_step, memo_step, memo_exponent,
+                             record_head };
 
 // The search as defined: positions in order, sections of each in order, a
 // conflicting section skipped, a slot acquired for every partial timetable
@@ -153,7 +180,43 @@ private:
     const subtree_plan& plan_for(unsigned position, double entry_step, std::uint64_t exponent);
     unsigned walk(unsigned position, unsigned state);
     unsigned steady_walk(unsigned root, unsigned root_state);
+    unsigned steady_node(unsigned position, unsigned state);
+    unsigned steady_twig(unsigned position, unsigned state);
     void walk_leaves(const std::uint64_t* allowed, unsigned words, const std::uint64_t* before);
+    void make_memo_tables();
+
+    // Storing during a steady walk: the run of unused slots being written
+    // (cursor_, run_ of them written, until_ before the run must end at the
+    // end of its block or at a statistics report).
+    void next_run() {
+        flush_run();
+        cursor_ = storage_.unused_run(room_);
+        until_ = std::min(room_, stats_left_);
+    }
+    void flush_run() {
+        storage_.use_run(run_);
+        count_ += run_;
+        pending_ += run_;
+        stats_left_ -= run_;
+        run_ = 0;
+        if (stats_left_ == 0) {
+            stats_.add_timetables(pending_);
+            pending_ = 0;
+            stats_due_ = stats_.until_next_report();
+            stats_left_ = stats_due_;
+        }
+    }
+    /// Storage index of the next timetable of a steady walk.
+    std::uint64_t next_index() const { return storage_.size() + run_; }
+    void put(const std::array<std::uint64_t, Words>& packed) {
+        if (run_ == until_) [[unlikely]]
+            next_run();
+        std::memcpy(cursor_, packed.data(), Words * 8); // the next slot or the block's slack takes the excess
+        cursor_ += width_;
+        ++run_;
+    }
+    void put_leaves(const std::uint64_t* allowed, const std::uint64_t* before);
+    void replay(std::uint64_t first, std::uint64_t count, const std::uint64_t* before, const memo_table& table);
 
     void store(const std::uint64_t* before, const std::uint64_t* section_bits) {
         bool appended = false;
@@ -188,13 +251,20 @@ private:
     std::vector<unsigned> candidate_;
     std::vector<std::uint64_t> slot_;
     std::vector<std::array<subtree_plan, cached_plans>> plans_;
-    std::vector<memo_entry> memo_;
-    /// memo_timetables per entry: the timetables' bits of the four positions.
-    std::vector<std::array<std::uint64_t, Words>> memo_timetables_;
+    std::vector<memo_table> memo_tables_;
+    /// Per position its memo table, or none.
+    std::vector<memo_table*> memo_of_;
+    bool memo_made_ = false;
     std::vector<unsigned> next_plan_;
     const subtree_plan* walking_ = nullptr;
     /// The progress in ulps of the binade while walking.
     std::uint64_t units_ = 0;
+
+    std::uint8_t* cursor_ = nullptr;
+    std::uint64_t room_ = 0;
+    std::uint64_t run_ = 0;
+    std::uint64_t until_ = 0;
+    std::uint64_t stats_left_ = 0;
 
     std::uint64_t limit_;
     std::uint64_t stop_left_;
@@ -524,303 +594,248 @@ unsigned search<Words>::walk(unsigned position, unsigned state) {
 
 // walk() for a subtree in which every partial timetable takes its slot from
 // the free list and gives it back (free_slots_inside), so that the slots
-// need no bookkeeping and every timetable goes to the next unused slot. One
-// loop with an explicit stack and everything it touches in locals, so that
-// the stores into the slots cannot make the compiler reload anything; the
-// last three positions are nested loops.
+// need no bookkeeping and every timetable goes to the next unused slot; the
+// memo tables serve here.
 template <unsigned Words>
 unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
-    const auto& levels = walking_->levels;
-    const unsigned last = positions_ - 1;
-    const unsigned twig = positions_ >= 2 ? positions_ - 2 : 0;
-    const unsigned branch = positions_ >= 3 ? positions_ - 3 : 0;
+    if (!memo_made_)
+        make_memo_tables();
+    stats_left_ = stats_due_ - pending_;
+    run_ = 0;
+    cursor_ = storage_.unused_run(room_);
+    until_ = std::min(room_, stats_left_);
+    const unsigned final_state = steady_node(root, root_state);
+    flush_run();
+    return final_state;
+}
 
-    std::uint64_t* const masks = masks_.data();
-    std::uint64_t* const prefixes = prefixes_.data();
-    const std::size_t mask_width = mask_width_;
-    const unsigned* const word_offset = word_offset_.data();
-    const unsigned* const words = words_.data();
-    const unsigned* const counts = counts_.data();
-    const std::size_t width = width_;
-    const auto row_of = [&](unsigned q) { return masks + q * mask_width; };
-
-    std::uint64_t room = 0;
-    std::uint8_t* cursor = storage_.unused_run(room);
-    std::uint64_t stats_left = stats_due_ - pending_;
-    std::uint64_t run = 0;
-    std::uint64_t until = std::min(room, stats_left);
-    std::uint64_t units = 0;
-    const auto flush = [&] {
-        storage_.use_run(run);
-        count_ += run;
-        pending_ += run;
-        stats_left -= run;
-        run = 0;
-        if (stats_left == 0) {
-            stats_.add_timetables(pending_);
-            pending_ = 0;
-            stats_due_ = stats_.until_next_report();
-            stats_left = stats_due_;
-        }
-    };
-
-    // A node of the last position: every section is a timetable or skipped.
-    const std::uint64_t* const last_patterns = pattern(last, 0);
-    const unsigned last_words = words[last];
-    // Stores one timetable at the next unused slot.
-    const auto put = [&](const std::array<std::uint64_t, Words>& packed) {
-        if (run == until) {
-            flush();
-            cursor = storage_.unused_run(room);
-            until = std::min(room, stats_left);
-        }
-        std::memcpy(cursor, packed.data(), Words * 8); // block_slack takes the excess
-        cursor += width;
-        ++run;
-    };
-    // While a memo entry is being filled: the entry, the prefix its
-    // timetables' bits are taken out of, and how many were found.
-    std::array<std::uint64_t, Words>* recording = nullptr;
-    const std::uint64_t* recorded_prefix = nullptr;
-    unsigned recorded = 0;
-    const auto leaf_node = [&](const std::uint64_t* allowed, const std::uint64_t* before, unsigned state) {
-        units += levels[last].level_units[state];
-        for_each_bit(allowed, last_words, [&](unsigned leaf) {
-            std::array<std::uint64_t, Words> packed;
-            for (unsigned k = 0; k < Words; ++k)
-                packed[k] = before[k] | last_patterns[std::size_t{leaf} * Words + k];
-            put(packed);
-            if (recording != nullptr) {
-                if (recorded < memo_timetables)
-                    for (unsigned k = 0; k < Words; ++k)
-                        recording[recorded][k] = packed[k] ^ recorded_prefix[k];
-                ++recorded;
-            }
-        });
-    };
-
-    // A node of the position before the last, given its candidates, the
-    // candidates of the last position and its prefix; returns its state at
-    // its end.
-    const std::uint64_t* const twig_patterns = positions_ >= 2 ? pattern(twig, 0) : nullptr;
-    const std::uint64_t* const twig_rows = positions_ >= 2 ? compatible(twig, 0) : nullptr;
-    const std::size_t twig_stride = mask_width - word_offset[last];
-    const unsigned twig_words = words[twig];
-    const auto twig_node = [&](const std::uint64_t* allowed, const std::uint64_t* later, const std::uint64_t* before,
-                               unsigned state) {
-        const auto& steps = levels[twig];
-        const auto& inner = levels[last];
-        unsigned done = 0;
-        std::array<std::uint64_t, 4> leaves{};
-        for_each_bit(allowed, twig_words, [&](unsigned section) {
-            units += (section - done) * steps.units[state];
-            done = section + 1;
-            const std::uint64_t* row = twig_rows + section * twig_stride;
-            for (unsigned u = 0; u < last_words; ++u)
-                leaves[u] = later[u] & row[u];
-            std::array<std::uint64_t, Words> chosen;
-            for (unsigned k = 0; k < Words; ++k)
-                chosen[k] = before[k] | twig_patterns[std::size_t{section} * Words + k];
-            const unsigned leaf_state = inner.begun[state];
-            leaf_node(leaves.data(), chosen.data(), leaf_state);
-            state = inner.ended[leaf_state];
-        });
-        units += (counts[twig] - done) * steps.units[state];
-        return state;
-    };
-
-    // A node of the position two before the last, whose masks and prefix are
-    // in row branch.
-    const std::uint64_t* const branch_patterns = positions_ >= 3 ? pattern(branch, 0) : nullptr;
-    const std::uint64_t* const branch_rows = positions_ >= 3 ? compatible(branch, 0) : nullptr;
-    const std::size_t branch_stride = mask_width - word_offset[twig];
-    const auto branch_node = [&](unsigned state) {
-        const auto& steps = levels[branch];
-        const auto& inner = levels[twig];
-        const std::uint64_t* row_of_node = row_of(branch);
-        const std::uint64_t* allowed = row_of_node + word_offset[branch];
-        const std::uint64_t* twig_allowed = row_of_node + word_offset[twig];
-        const std::uint64_t* last_allowed = row_of_node + word_offset[last];
-        const std::uint64_t* before = prefixes + std::size_t{branch} * Words;
-        std::array<std::uint64_t, 4> twig_mask{};
-        std::array<std::uint64_t, 4> last_mask{};
-        unsigned done = 0;
-        for_each_bit(allowed, words[branch], [&](unsigned section) {
-            units += (section - done) * steps.units[state];
-            done = section + 1;
-            const std::uint64_t* row = branch_rows + section * branch_stride;
-            for (unsigned v = 0; v < twig_words; ++v)
-                twig_mask[v] = twig_allowed[v] & row[v];
-            for (unsigned v = 0; v < last_words; ++v)
-                last_mask[v] = last_allowed[v] & row[twig_words + v];
-            std::array<std::uint64_t, Words> chosen;
-            for (unsigned k = 0; k < Words; ++k)
-                chosen[k] = before[k] | branch_patterns[std::size_t{section} * Words + k];
-            state = inner.ended[twig_node(twig_mask.data(), last_mask.data(), chosen.data(), inner.begun[state])];
-        });
-        units += (counts[branch] - done) * steps.units[state];
-        return state;
-    };
-
-    // A node four positions before the last, whose masks and prefix are in
-    // its row, through the memo.
-    const unsigned cached = positions_ >= 4 ? positions_ - 4 : 0;
-    const unsigned key_words = static_cast<unsigned>(mask_width - word_offset[cached]);
-    const bool memo_usable = positions_ >= 4 && key_words <= 4;
-    if (memo_usable && memo_.empty()) {
-        memo_.resize(std::size_t{1} << memo_bits);
-        memo_timetables_.resize(memo_.size() * memo_timetables);
+template <unsigned Words>
+void search<Words>::make_memo_tables() {
+    memo_made_ = true;
+    memo_of_.assign(positions_, nullptr);
+    memo_tables_.reserve(max_memo_tables);
+    for (int q = static_cast<int>(positions_) - 4; q >= 1 && memo_tables_.size() < max_memo_tables; q -= 2) {
+        const auto position = static_cast<unsigned>(q);
+        const unsigned key_words = mask_width_ - word_offset_[position];
+        if (key_words > max_memo_key_words)
+            break;
+        // The nodes of the position are at most the product of the section
+        // counts before it.
+        std::uint64_t nodes = 1;
+        for (unsigned p = 0; p < position; ++p)
+            nodes = saturating_multiply(nodes, std::max(counts_[p], 1u));
+        unsigned set_bits = 1;
+        while (set_bits < max_memo_set_bits && (std::uint64_t{4} << set_bits) <= nodes)
+            ++set_bits;
+        auto& table = memo_tables_.emplace_back();
+        table.position = position;
+        table.key_words = key_words;
+        table.set_bits = set_bits;
+        table.stride = record_head + key_words;
+        table.tags.assign(std::size_t{2} << set_bits, 0);
+        table.older.assign(std::size_t{1} << set_bits, 0);
+        table.records.assign(table.tags.size() * table.stride, 0);
+        for (unsigned p = position; p < positions_; ++p)
+            for (unsigned i = 0; i < counts_[p]; ++i)
+                for (unsigned k = 0; k < Words; ++k)
+                    table.suffix[k] |= pattern(p, i)[k];
+        memo_of_[position] = &table;
     }
-    // The node's key (its candidates at the four positions) is computed by
-    // the caller from the parent's row and the section chosen there; the
-    // node's own row and prefix are written only when the memo misses.
-    const auto cached_node = [&](const std::uint64_t* key, unsigned parent_section, unsigned state) {
-        const auto& steps = levels[cached];
-        const auto& inner = levels[branch];
-        const std::uint64_t* row_of_node = row_of(cached);
-        const std::uint64_t* before = prefixes + std::size_t{cached} * Words;
-        // Without candidates of its own the node adds one step per section.
-        bool empty = true;
-        for (unsigned w = 0; w < words[cached]; ++w)
-            empty = empty && key[w] == 0;
-        if (empty) {
-            units += steps.level_units[state];
+}
+
+// A node of a steady walk whose row and prefix are written; returns its step
+// state at its end.
+template <unsigned Words>
+unsigned search<Words>::steady_node(unsigned position, unsigned state) {
+    const level_steps& steps = walking_->levels[position];
+    const std::uint64_t* row = mask(position);
+    const std::uint64_t* own = row + word_offset_[position];
+    if (position + 1 == positions_) {
+        units_ += steps.level_units[state];
+        put_leaves(own, prefix(position));
+        return state;
+    }
+    if (position + 2 == positions_)
+        return steady_twig(position, state);
+
+    memo_table* const table = memo_of_.empty() ? nullptr : memo_of_[position];
+    std::uint64_t* record = nullptr;
+    std::uint64_t first = 0;
+    std::uint64_t units_before = 0;
+    const double entry_step = steps.steps[state];
+    if (table != nullptr) {
+        std::uint64_t any = 0;
+        for (unsigned w = 0; w < words_[position]; ++w)
+            any |= own[w];
+        if (any == 0) {
+            units_ += steps.level_units[state];
             return state;
         }
-        const double step = steps.steps[state];
-        const std::uint64_t exponent = walking_->exponent;
-        std::uint64_t hash = std::bit_cast<std::uint64_t>(step) ^ (exponent << 52);
+        // The key: the candidates from this position on, up to the first
+        // position without any.
+        const unsigned key_words = table->key_words;
+        std::array<std::uint64_t, max_memo_key_words> key;
         for (unsigned v = 0; v < key_words; ++v)
-            hash ^= key[v] * memo_multipliers[v];
+            key[v] = own[v];
+        for (unsigned p = position + 1; p < positions_; ++p) {
+            const unsigned from = word_offset_[p] - word_offset_[position];
+            const unsigned to = from + words_[p];
+            std::uint64_t left = 0;
+            for (unsigned v = from; v < to; ++v)
+                left |= key[v];
+            if (left == 0) {
+                for (unsigned v = to; v < key_words; ++v)
+                    key[v] = 0;
+                break;
+            }
+        }
+        const auto step_bits = std::bit_cast<std::uint64_t>(entry_step);
+        const std::uint64_t exponent = walking_->exponent;
+        std::uint64_t hash = step_bits ^ exponent;
+        for (unsigned v = 0; v < key_words; ++v)
+            hash += key[v] * memo_multipliers[v];
+        hash ^= hash >> 29;
         hash *= 0x9E3779B97F4A7C15ull;
-        memo_entry* set = &memo_[(hash >> (64 - memo_bits)) & ~std::uint64_t{1}];
-        const auto timetables_of = [&](const memo_entry& entry) {
-            return memo_timetables_.data() + (&entry - memo_.data()) * memo_timetables;
-        };
-        const auto matches = [&](const memo_entry& candidate) {
-            bool same = candidate.exponent == exponent && candidate.step == step;
+        hash |= 1;
+        const auto set = static_cast<std::size_t>(hash >> (64 - table->set_bits));
+        std::uint64_t* tags = table->tags.data() + set * 2;
+        for (unsigned way = 0; way < 2; ++way) {
+            if (tags[way] != hash)
+                continue;
+            const std::uint64_t* candidate = table->records.data() + (set * 2 + way) * table->stride;
+            bool same = candidate[memo_step] == step_bits && candidate[memo_exponent] == exponent;
             for (unsigned v = 0; same && v < key_words; ++v)
-                same = candidate.key[v] == key[v];
-            return same;
-        };
-        const unsigned way = matches(set[0]) ? 0 : matches(set[1]) ? 1 : 2;
-        if (way < 2) {
-            auto& entry = set[way];
-            entry.recent = true;
-            set[1 - way].recent = false;
-            units += entry.units;
-            if (entry.count > 0) {
-                const std::uint64_t* parent = prefixes + std::size_t{cached - 1} * Words;
-                const std::uint64_t* bits_of_section = pattern(cached - 1, parent_section);
-                std::array<std::uint64_t, Words> joined{};
-                for (unsigned k = 0; k < Words; ++k)
-                    joined[k] = parent[k] | bits_of_section[k];
-                const auto* timetables = timetables_of(entry);
-                for (unsigned t = 0; t < entry.count; ++t) {
-                    std::array<std::uint64_t, Words> packed;
-                    for (unsigned k = 0; k < Words; ++k)
-                        packed[k] = joined[k] | timetables[t][k];
-                    put(packed);
+                same = candidate[record_head + v] == key[v];
+            if (!same)
+                continue;
+            // The plan holds every step this level can take after this one.
+            const auto final_step = std::bit_cast<double>(candidate[memo_final_step]);
+            for (unsigned found = 0; found < steps.count; ++found)
+                if (steps.steps[found] == final_step) {
+                    table->older[set] = static_cast<std::uint8_t>(1 - way);
+                    units_ += candidate[memo_units];
+                    if (candidate[memo_count] > 0)
+                        replay(candidate[memo_first], candidate[memo_count], prefix(position), *table);
+                    return found;
                 }
-            }
-            // The plan holds every step this level can take.
-            unsigned found = 0;
-            while (steps.steps[found] != entry.final_step)
-                ++found;
-            return found;
         }
-        choose(cached - 1, parent_section);
-        auto& entry = set[0].recent ? set[1] : set[0];
-        entry.exponent = 0;
-        recording = timetables_of(entry);
-        recorded_prefix = before;
-        recorded = 0;
-        const auto units_before = units;
-        unsigned done = 0;
-        for_each_bit(row_of_node + word_offset[cached], words[cached], [&](unsigned section) {
-            units += (section - done) * steps.units[state];
-            done = section + 1;
-            choose(cached, section);
-            state = inner.ended[branch_node(inner.begun[state])];
-        });
-        units += (counts[cached] - done) * steps.units[state];
-        recording = nullptr;
-        if (recorded <= memo_timetables) {
-            entry.step = step;
-            entry.exponent = static_cast<std::uint16_t>(exponent);
-            for (unsigned v = 0; v < key_words; ++v)
-                entry.key[v] = key[v];
-            entry.units = units - units_before;
-            entry.final_step = steps.steps[state];
-            entry.count = static_cast<std::uint8_t>(recorded);
-            entry.recent = true;
-            (&entry == &set[0] ? set[1] : set[0]).recent = false;
-        }
-        return state;
-    };
-
-    unsigned final_state = root_state;
-    if (root == last) {
-        leaf_node(row_of(last) + word_offset[last], prefixes + std::size_t{last} * Words, root_state);
-    } else if (root == twig) {
-        final_state = twig_node(row_of(twig) + word_offset[twig], row_of(twig) + word_offset[last],
-                                prefixes + std::size_t{twig} * Words, root_state);
-    } else if (root == branch) {
-        final_state = branch_node(root_state);
-    } else {
-        // The levels from the root to the one before the branch level on an
-        // explicit stack: per open node its state, the next section not yet
-        // counted, and the word and bits still to try.
-        std::array<unsigned, 256> state{};
-        std::array<unsigned, 256> done{};
-        std::array<unsigned, 256> word{};
-        std::array<std::uint64_t, 256> bits{};
-        unsigned q = root;
-        state[q] = root_state;
-        bits[q] = row_of(q)[word_offset[q]];
-        for (;;) {
-            if (bits[q] == 0) {
-                if (++word[q] < words[q]) {
-                    bits[q] = row_of(q)[word_offset[q] + word[q]];
-                    continue;
-                }
-                units += (counts[q] - done[q]) * levels[q].units[state[q]];
-                if (q == root)
-                    break;
-                --q;
-                state[q] = levels[q + 1].ended[state[q + 1]];
-                continue;
-            }
-            const unsigned section = word[q] * 64 + static_cast<unsigned>(std::countr_zero(bits[q]));
-            bits[q] &= bits[q] - 1;
-            units += (section - done[q]) * levels[q].units[state[q]];
-            done[q] = section + 1;
-            const unsigned begun = levels[q + 1].begun[state[q]];
-            if (q + 1 == cached && memo_usable) {
-                std::array<std::uint64_t, 4> key{};
-                const std::uint64_t* from = row_of(q) + word_offset[cached];
-                const std::uint64_t* compatible_row = compatible(q, section);
-                for (unsigned v = 0; v < key_words; ++v)
-                    key[v] = from[v] & compatible_row[v];
-                state[q] = levels[cached].ended[cached_node(key.data(), section, begun)];
-                continue;
-            }
-            choose(q, section);
-            if (q + 1 == branch) {
-                state[q] = levels[branch].ended[branch_node(begun)];
-                continue;
-            }
-            ++q;
-            state[q] = begun;
-            done[q] = 0;
-            word[q] = 0;
-            bits[q] = row_of(q)[word_offset[q]];
-        }
-        final_state = state[root];
+        const unsigned victim = table->older[set];
+        table->older[set] = static_cast<std::uint8_t>(1 - victim);
+        tags[victim] = 0; // until the record is complete
+        record = table->records.data() + (set * 2 + victim) * table->stride;
+        record[memo_step] = step_bits;
+        record[memo_exponent] = exponent;
+        for (unsigned v = 0; v < key_words; ++v)
+            record[record_head + v] = key[v];
+        record[memo_units] = hash; // the tag, kept here until the record is complete
+        first = next_index();
+        units_before = units_;
     }
-    flush();
-    units_ += units;
-    return final_state;
+
+    const level_steps& inner = walking_->levels[position + 1];
+    unsigned done = 0;
+    for_each_bit(own, words_[position], [&](unsigned section) {
+        units_ += (section - done) * steps.units[state];
+        done = section + 1;
+        choose(position, section);
+        state = inner.ended[steady_node(position + 1, inner.begun[state])];
+    });
+    units_ += (counts_[position] - done) * steps.units[state];
+
+    if (record != nullptr) {
+        const std::uint64_t hash = record[memo_units];
+        record[memo_units] = units_ - units_before;
+        record[memo_first] = first;
+        record[memo_count] = next_index() - first;
+        record[memo_final_step] = std::bit_cast<std::uint64_t>(steps.steps[state]);
+        const auto index = static_cast<std::size_t>(record - table->records.data()) / table->stride;
+        table->tags[index] = hash;
+    }
+    return state;
+}
+
+// A node of the position before the last in a steady walk.
+template <unsigned Words>
+unsigned search<Words>::steady_twig(unsigned position, unsigned state) {
+    const level_steps& steps = walking_->levels[position];
+    const level_steps& inner = walking_->levels[position + 1];
+    const std::uint64_t* row = mask(position);
+    const std::uint64_t* later = row + word_offset_[position + 1];
+    const std::uint64_t* before = prefix(position);
+    const unsigned last_words = words_[position + 1];
+    unsigned done = 0;
+    for_each_bit(row + word_offset_[position], words_[position], [&](unsigned section) {
+        units_ += (section - done) * steps.units[state];
+        done = section + 1;
+        const std::uint64_t* compatible_row = compatible(position, section);
+        std::array<std::uint64_t, max_pattern_words> leaves;
+        for (unsigned u = 0; u < last_words; ++u)
+            leaves[u] = later[u] & compatible_row[u];
+        const std::uint64_t* bits = pattern(position, section);
+        std::array<std::uint64_t, Words> chosen;
+        for (unsigned k = 0; k < Words; ++k)
+            chosen[k] = before[k] | bits[k];
+        const unsigned leaf_state = inner.begun[state];
+        units_ += inner.level_units[leaf_state];
+        put_leaves(leaves.data(), chosen.data());
+        state = inner.ended[leaf_state];
+    });
+    units_ += (counts_[position] - done) * steps.units[state];
+    return state;
+}
+
+template <unsigned Words>
+void search<Words>::put_leaves(const std::uint64_t* allowed, const std::uint64_t* before) {
+    const unsigned last = positions_ - 1;
+    const std::uint64_t* patterns = pattern(last, 0);
+    std::array<std::uint64_t, Words> prefix_bits;
+    for (unsigned k = 0; k < Words; ++k)
+        prefix_bits[k] = before[k];
+    for_each_bit(allowed, words_[last], [&](unsigned leaf) {
+        std::array<std::uint64_t, Words> packed;
+        for (unsigned k = 0; k < Words; ++k)
+            packed[k] = prefix_bits[k] | patterns[std::size_t{leaf} * Words + k];
+        put(packed);
+    });
+}
+
+// Stores again the count timetables from storage index first on, with the
+// choices before the table's position taken from before.
+template <unsigned Words>
+void search<Words>::replay(std::uint64_t first, std::uint64_t count, const std::uint64_t* before,
+                           const memo_table& table) {
+    std::array<std::uint64_t, Words> prefix_bits;
+    std::array<std::uint64_t, Words> suffix;
+    for (unsigned k = 0; k < Words; ++k) {
+        prefix_bits[k] = before[k];
+        suffix[k] = table.suffix[k];
+    }
+    const std::size_t width = width_;
+    while (count > 0) {
+        if (run_ == until_)
+            next_run();
+        const std::uint64_t in_block =
+            timetable_storage::block_slots - (first & (timetable_storage::block_slots - 1));
+        const std::uint64_t chunk = std::min({count, until_ - run_, in_block});
+        // Whole words are read from a slot and written to one: the excess
+        // of a read is masked off, that of a write lands in the next slot
+        // or the block's slack; the copies come from slots before the run.
+        const std::uint8_t* from = storage_.slot(first);
+        std::uint8_t* to = cursor_;
+        for (std::uint64_t t = 0; t < chunk; ++t) {
+            std::array<std::uint64_t, Words> packed;
+            std::memcpy(packed.data(), from, Words * 8);
+            for (unsigned k = 0; k < Words; ++k)
+                packed[k] = (packed[k] & suffix[k]) | prefix_bits[k];
+            std::memcpy(to, packed.data(), Words * 8);
+            from += width;
+            to += width;
+        }
+        cursor_ = to;
+        run_ += chunk;
+        first += chunk;
+        count -= chunk;
+    }
 }
 
 template <unsigned Words>

@@ -160,6 +160,7 @@ reference_run run_reference_generation(const std::vector<const detail::search_sp
         stored_bytes += run.storage.back().size() * space.width;
         run.results.push_back(c.result);
         tracker.CompleteSubtask();
+        run.progress.push_back(tracker.progress());
     }
     tracker.EndSubtasks();
     return run;

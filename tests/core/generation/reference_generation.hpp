@@ -23,6 +23,8 @@ struct reference_run {
     /// Per space, the packed timetables in storage order.
     std::vector<std::vector<std::vector<std::uint8_t>>> storage;
     std::vector<detail::search_result> results;
+    /// Per space, the tracker's fraction once the space's subtask completed.
+    std::vector<double> progress;
 };
 
 reference_run run_reference_generation(const std::vector<const detail::search_space*>& spaces,

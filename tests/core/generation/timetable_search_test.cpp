@@ -9,8 +9,11 @@
 #include "generation/generation_stats_tracker.hpp"
 #include "generation/search_progress.hpp"
 #include "generation/sequence_configuration.hpp"
+#include "generation/timetable_search.hpp"
+#include "generation/timetable_storage.hpp"
 
 #include "vorel/core/efficient_progress_indicator.hpp"
+#include "vorel/core/error.hpp"
 #include "vorel/core/subtaskable_progress_tracker.hpp"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@ namespace {
 
 using namespace kestrix::detail;
 using kestrix::test::run_reference_generation;
+namespace vm = vorel::mediator;
 
 // A search space with its own conflict cache.
 struct random_space {
@@ -115,6 +119,22 @@ struct run_coverage {
     std::uint64_t runs = 0, timetables = 0, statistics = 0, progress = 0, steps_back = 0, stopped = 0;
 };
 
+// The engine's progress fraction after each space of a run without a storage
+// budget: integers passed on hide most of its bits.
+std::vector<double> engine_fractions(const run_setup& setup) {
+    search_progress progress(ProgressIndicator{[](int) {}, setup.range});
+    generation_stats_tracker stats({});
+    progress.begin(static_cast<unsigned>(setup.spaces.size()));
+    std::vector<double> fractions;
+    for (std::size_t s = 0; s < setup.spaces.size(); ++s) {
+        timetable_storage storage(setup.spaces[s].space.width);
+        search_timetables(setup.spaces[s].space, setup.limits[s], unlimited, storage, progress, stats);
+        progress.complete();
+        fractions.push_back(progress.progress());
+    }
+    return fractions;
+}
+
 void expect_same_run(const run_setup& setup, const std::string& label, run_coverage& coverage) {
     std::vector<const search_space*> spaces;
     for (const auto& s : setup.spaces)
@@ -141,6 +161,9 @@ void expect_same_run(const run_setup& setup, const std::string& label, run_cover
         EXPECT_EQ(stored.free_slots(), 0u);
     }
     ASSERT_EQ(engine_log.events, reference_log.events) << label;
+    if (setup.budget == unlimited) {
+        ASSERT_EQ(engine_fractions(setup), reference.progress) << label;
+    }
     coverage.runs += 1;
     for (const auto& stored : engine.storage)
         coverage.timetables += stored.size();
@@ -218,6 +241,150 @@ TEST(TimetableSearch, MatchesTheStepByStepSearchOnDeepSpaces) {
             return;
     }
     EXPECT_GT(coverage.timetables, 1000000u);
+}
+
+// Many positions of a few sections each, with a meeting of more than 64
+// sections in the middle: layouts wider than a word, subtrees that repeat
+// at every memoised level, copied across statistics reports.
+random_space wide_space(std::uint64_t seed, unsigned positions, double density) {
+    std::mt19937_64 random(seed);
+    std::vector<unsigned> values;
+    for (unsigned p = 0; p < positions; ++p)
+        values.push_back(p == positions / 2 ? 70 + random() % 60 : 3 + random() % 10);
+    std::vector<conflict_cache::position> layout;
+    sequence_configuration sequence;
+    for (unsigned p = 0; p < positions; ++p) {
+        layout.push_back({p, 0, values[p]});
+        sequence.push_back(static_cast<std::uint8_t>(values[p]));
+    }
+    sequence.lock();
+    std::bernoulli_distribution conflicts(density);
+    random_space made;
+    made.cache = std::make_unique<conflict_cache>(
+        layout, [&](const conflict_cache::position&, unsigned, const conflict_cache::position&, unsigned) {
+            return conflicts(random);
+        });
+    made.space = {values, sequence.ranges(), sequence.bytes(), made.cache.get()};
+    return made;
+}
+
+struct wide_case {
+    const char* name;
+    std::uint64_t seed;
+    unsigned positions;
+    double density;
+    unsigned range;
+    /// Timetables kept, or unlimited.
+    std::uint64_t limit = unlimited;
+    /// Timetables the storage budget admits, or unlimited.
+    std::uint64_t budget = unlimited;
+};
+
+run_setup wide_setup(const wide_case& c) {
+    run_setup setup;
+    setup.spaces.push_back(wide_space(c.seed, c.positions, c.density));
+    setup.limits.push_back(c.limit);
+    setup.range = c.range;
+    if (c.budget != unlimited)
+        setup.budget = c.budget * setup.spaces[0].space.width;
+    return setup;
+}
+
+const wide_case wide_cases[] = {
+    {"sixteen positions", 1, 16, 0.2, 1000},
+    {"fourteen positions, coarse progress", 1, 14, 0.2, 7},
+    {"sixteen positions, progress to 60", 2, 16, 0.2, 60},
+    {"nine bytes", 2, 18, 0.2, 1000},
+    {"nine bytes, limit", 2, 18, 0.16, 1000, 200001},
+    {"budget after some reports", 2, 14, 0.2, 1u << 20, unlimited, 150001},
+};
+
+TEST(TimetableSearch, MatchesTheStepByStepSearchOnWideSpaces) {
+    run_coverage coverage;
+    for (const auto& c : wide_cases) {
+        expect_same_run(wide_setup(c), c.name, coverage);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(coverage.timetables, 350000u);
+    EXPECT_EQ(coverage.stopped, 2u);
+}
+
+// Both runs stop by an exception from the progress callback at stop_value or
+// from the statistics callback at its stop_report-th report (the first is
+// the one at the start); what was reported until then must be the same.
+void expect_same_stop(const run_setup& setup, int stop_value, std::uint64_t stop_report, const std::string& label) {
+    std::vector<const search_space*> spaces;
+    for (const auto& s : setup.spaces)
+        spaces.push_back(&s.space);
+    const auto stopped_run = [&](auto generate) {
+        event_log log;
+        std::uint64_t reports = 0;
+        const auto progress = log.indicator(setup.range);
+        const ProgressIndicator stopping{[&](int value) {
+                                             progress.callback(value);
+                                             if (value == stop_value)
+                                                 throw vm::gracefully_stop_exception();
+                                         },
+                                         setup.range};
+        const auto statistics = log.statistics();
+        generation_stats_tracker stats(
+            [&](GenerationStatistics s) {
+                statistics(s);
+                if (++reports == stop_report)
+                    throw vm::gracefully_stop_exception();
+            },
+            stepping_clock());
+        EXPECT_THROW(generate(spaces, setup.limits, stopping, stats, setup.budget), vm::gracefully_stop_exception)
+            << label;
+        return log.events;
+    };
+    const auto engine = stopped_run(run_generation);
+    const auto reference = stopped_run(run_reference_generation);
+    EXPECT_EQ(engine, reference) << label;
+}
+
+// Without conflicts and with a progress range of 1 the subtrees of the
+// sections of the first position are all alike and pass nothing on; those
+// that lie in one binade of the progress are walked without floating point
+// and repeat one another. With ten sections of 65536 timetables each, the one
+// that is recorded straddles the first block boundary and the next ones copy
+// it from across the boundary; with twelve sections of 49152 each, a copy
+// straddles the boundary. Statistics reports fall inside both.
+run_setup straddling_setup(const std::vector<unsigned>& values, std::uint64_t limit = unlimited) {
+    run_setup setup;
+    setup.spaces.push_back(one_by_one(values));
+    setup.limits.push_back(limit);
+    setup.range = 1;
+    return setup;
+}
+
+const std::vector<unsigned> copied_from_across{10, 1, 64, 32, 32};
+const std::vector<unsigned> copied_across{12, 3, 32, 16, 32};
+
+TEST(TimetableSearch, RepeatsSubtreesAcrossABlockBoundary) {
+    run_coverage coverage;
+    expect_same_run(straddling_setup(copied_from_across), "copied from across", coverage);
+    EXPECT_EQ(coverage.timetables, 655360u);
+    expect_same_run(straddling_setup(copied_across), "copied across", coverage);
+    EXPECT_EQ(coverage.timetables, 655360u + 589824u);
+    // Limits inside the subtrees that repeat an earlier one.
+    expect_same_run(straddling_setup(copied_from_across, 524288 + 1234), "copied from across, limited", coverage);
+    expect_same_run(straddling_setup(copied_across, 540000), "copied across, limited", coverage);
+    EXPECT_EQ(coverage.stopped, 2u);
+}
+
+TEST(TimetableSearch, StopsInsideRepeatedSubtreesLikeTheStepByStepSearch) {
+    const wide_case& c = wide_cases[1];
+    for (const std::uint64_t report : {2u, 9u})
+        expect_same_stop(wide_setup(c), -1, report, "statistics report " + std::to_string(report));
+    for (const int value : {1, 5})
+        expect_same_stop(wide_setup(c), value, 0, "progress " + std::to_string(value));
+    // Reports 25, 28 and 31 fall after 480000, 540000 and 600000 timetables:
+    // in the subtree that is recorded and in two that repeat it.
+    for (const std::uint64_t report : {25u, 28u, 31u})
+        expect_same_stop(straddling_setup(copied_from_across), -1, report,
+                         "copied from across, statistics report " + std::to_string(report));
 }
 
 TEST(TimetableSearch, MatchesTheStepByStepSearchOverStatisticsReports) {
