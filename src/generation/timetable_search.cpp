@@ -658,7 +658,7 @@ unsigned search<Words>::steady_node(unsigned position, unsigned state) {
     if (position + 2 == positions_)
         return steady_twig(position, state);
 
-    memo_table* const table = memo_of_.empty() ? nullptr : memo_of_[position];
+    memo_table* const table = memo_of_[position];
     std::uint64_t* record = nullptr;
     std::uint64_t first = 0;
     std::uint64_t units_before = 0;
