@@ -1,9 +1,13 @@
 #include "CourseSelectionWizard.hpp"
 
+#include "timetable_manager/course_load.hpp"
+
 #include <wx/msgdlg.h>
 
-// The wizard's pages are not built yet: running it says so and counts as a
-// cancelled wizard, so the main window closes the course load again.
+// The wizard's pages are not built yet: running it says so. Finished means
+// what it means for the real wizard, timetables generated; with no pages to
+// choose anything on, that is not the case and the main window closes the
+// course load again.
 
 CourseSelectionWizard::CourseSelectionWizard(wxWindow* parent, kestrix::detail::TimetableManager* manager,
                                              kestrix::detail::CourseLoad& course_load,
@@ -12,5 +16,5 @@ CourseSelectionWizard::CourseSelectionWizard(wxWindow* parent, kestrix::detail::
 
 bool CourseSelectionWizard::Run() {
     wxMessageBox("The course selection wizard is not available yet.");
-    return false;
+    return course_load_.GetState() == kestrix::detail::course_load_state::timetables_generated;
 }

@@ -2,6 +2,8 @@
 
 #include "CommonTasksPanel.hpp"
 #include "CourseSelectionWizard.hpp"
+#include "FileDialog.hpp"
+#include "exception_text.hpp"
 #include "startup_trace.hpp"
 #include "text_conversion.hpp"
 
@@ -13,7 +15,6 @@
 #include "vorel/core/error.hpp"
 
 #include <wx/aboutdlg.h>
-#include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/panel.h>
@@ -171,8 +172,8 @@ void GUIShell::OnNewCourseLoad(wxCommandEvent&) {
 void GUIShell::OnOpenCourseLoad(wxCommandEvent&) {
     if (CloseCourseLoad(true) == wxID_CANCEL)
         return;
-    const wxString chosen = wxFileSelector("Choose course load file to open", wxEmptyString, wxEmptyString, "cld",
-                                           course_load_wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, nullptr);
+    const wxString chosen =
+        FileDialog::Choose("Choose course load file to open", course_load_wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     const std::string path = WxToFileName(chosen);
     if (path.empty())
         return;
@@ -182,24 +183,21 @@ void GUIShell::OnOpenCourseLoad(wxCommandEvent&) {
 
 bool GUIShell::OpenCourseLoadInBackend(const std::string& path) {
     ErrorHandler handler(missing_courses_, missing_offerings_);
-    wxString failure;
-    try {
+    // Every failure, error_t or not (a file system error, memory), ends in
+    // the same box: the open fails and the program goes on.
+    const auto failure = kestrix::ui::RunCatchingText([&] {
         CourseLoad opened(*snapshot_, std::filesystem::path(path), SaveStatusCallback(), handler);
         DestroyCourseLoad();
         course_load_.emplace(std::move(opened));
+    });
+    if (!failure) {
         OnFileSaveStatusChanged({course_load_->GetFileName(), course_load_->IsSaved()});
         return true;
-    } catch (const std::exception& error) {
-        // error_t and anything else reading a file can throw (a file system
-        // error, memory): the open fails, the program goes on.
-        failure = ToWx(error.what());
-    } catch (...) {
-        failure = "An unknown error occurred while reading " + FileNameToWx(path) + ".";
     }
     // What a failed read reported as missing belongs to no course load.
     missing_courses_.clear();
     missing_offerings_.clear();
-    wxMessageBox(failure, "Unable to open course load", wxOK | wxICON_ERROR);
+    wxMessageBox(*failure, "Unable to open course load", wxOK | wxICON_ERROR);
     return false;
 }
 
@@ -319,8 +317,7 @@ int GUIShell::SaveCourseLoad() {
     if (name.empty()) {
         // No wxFD_OVERWRITE_PROMPT: the question below is asked about the
         // name with its extension, the file that will actually be written.
-        name = WxToFileName(wxFileSelector("Choose file name to save course load as", wxEmptyString, wxEmptyString,
-                                           "cld", course_load_wildcard, wxFD_SAVE, nullptr));
+        name = WxToFileName(FileDialog::Choose("Choose file name to save course load as", course_load_wildcard, wxFD_SAVE));
         if (name.empty())
             return wxID_CANCEL;
     }
