@@ -106,10 +106,13 @@ public:
 
 } // namespace
 
-TEST(DelayedInitFrame, DelayedInitRunsOnceOnTheFirstIdleEventEvenWhenItYields) {
+TEST(DelayedInitFrame, DelayedInitRunsOnceOnTheFirstIdleEventAfterShowingEvenWhenItYields) {
     auto* frame = new CountingFrame;
     EXPECT_TRUE(frame->IsInitPending());
-    EXPECT_EQ(frame->calls, 0) << "nothing runs before the event loop does";
+    // Idle events reach a frame that is not shown yet (as while a dialog
+    // runs inside the derived constructor): too early.
+    YieldFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(frame->calls, 0);
     frame->Show();
     EXPECT_TRUE(YieldUntil([frame] { return frame->calls > 0; }));
     YieldFor(std::chrono::milliseconds(50));

@@ -10,7 +10,9 @@ DelayedInitFrame::DelayedInitFrame(wxWindow* parent, wxWindowID id, const wxStri
 
 void DelayedInitFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
-    if (!init_pending_)
+    // Not before the frame is on screen: a modal dialog shown while the
+    // derived constructor still runs delivers idle events too.
+    if (!init_pending_ || !IsShown())
         return;
     // Cleared first: DelayedInit may run nested event loops, which deliver
     // further idle events to this handler.

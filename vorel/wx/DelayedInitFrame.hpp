@@ -1,6 +1,6 @@
 #pragma once
 // A frame that postpones its slow start-up work until the main loop runs: the
-// first idle event it receives calls DelayedInit, exactly once.
+// first idle event it receives once shown calls DelayedInit, exactly once.
 
 #include <wx/frame.h>
 
@@ -11,7 +11,7 @@ public:
     DelayedInitFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
                      long style, const wxString& name);
 
-    /// Called on the first idle event; never again, even when it runs nested
+    /// Called on the first idle event after the frame is shown; never again, even when it runs nested
     /// event loops (dialogs, progress yields) that deliver more idle events.
     virtual void DelayedInit() = 0;
 
