@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs whatever Debian packages are missing, builds Kestrix, and then
-#   tools/setup.sh run    runs kestrix-cli on a writable copy of the sample data in data/:
-#                         the study sessions, a plan saved to a course load file,
-#                         and that file generated again, sorted, with its first
+#   tools/setup.sh run    starts the window program kestrix on a writable copy of
+#                         the sample data in data/ when there is a display; without
+#                         one it says so and runs kestrix-cli there instead: the
+#                         study sessions, a plan saved to a course load file, and
+#                         that file generated again, sorted, with its first
 #                         timetable shown
-#   tools/setup.sh test   runs every test: a normal build, then the core tests
-#                         again under AddressSanitizer + UndefinedBehaviorSanitizer,
-#                         then the threaded tests (label tsan) under ThreadSanitizer
+#   tools/setup.sh test   runs every test: a normal build (the window tests under
+#                         Xvfb when there is no display, and the .deb built and
+#                         unpacked), then the core tests again under AddressSanitizer
+#                         + UndefinedBehaviorSanitizer, then the threaded tests (label
+#                         tsan) under ThreadSanitizer; both sanitizer builds leave the
+#                         window program out (-DKESTRIX_BUILD_GUI=OFF), which also
+#                         shows that the rest builds without wxWidgets
 #   tools/setup.sh build  only installs and builds (build/release)
 set -euo pipefail
 
@@ -17,8 +23,11 @@ case "$mode" in
   *) echo "usage: tools/setup.sh run|test|build" >&2; exit 2 ;;
 esac
 
-build_packages=(g++ cmake ninja-build ccache libboost-dev python3)
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev)
+build_packages=(g++ cmake ninja-build ccache libboost-dev python3 libwxgtk3.2-dev)
+# Xvfb and X11 for the window tests; dpkg-dev (dpkg-shlibdeps), file and
+# desktop-file-utils for the package test.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev
+               dpkg-dev file desktop-file-utils)
 
 install_missing() {
   local missing=()
@@ -55,11 +64,11 @@ case "$mode" in
     configure_and_build build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRIX_WERROR=ON
     ctest --test-dir "$root/build/test" --output-on-failure -j "$(nproc)"
     configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DKESTRIX_SANITIZE=ON \
-      -DKESTRIX_WERROR=ON -DKESTRIX_BUILD_BENCHMARKS=OFF
+      -DKESTRIX_WERROR=ON -DKESTRIX_BUILD_BENCHMARKS=OFF -DKESTRIX_BUILD_GUI=OFF
     ctest --test-dir "$root/build/asan" --output-on-failure -j "$(nproc)" -L core
     # Only the executable holding the threaded tests is built here.
     cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRIX_TSAN=ON \
-      -DKESTRIX_WERROR=ON -DKESTRIX_BUILD_BENCHMARKS=OFF >/dev/null
+      -DKESTRIX_WERROR=ON -DKESTRIX_BUILD_BENCHMARKS=OFF -DKESTRIX_BUILD_GUI=OFF >/dev/null
     cmake --build "$root/build/tsan" --target kestrix_tsan_tests
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
       ctest --test-dir "$root/build/tsan" --output-on-failure -L tsan
@@ -73,6 +82,11 @@ if [ "$mode" = run ]; then
   mkdir -p "$data"
   [ -d "$root/data" ] && cp -r "$root/data/." "$data/"
   cd "$data"
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    echo "Starting Kestrix in $data"
+    exec "$root/build/release/Source/ui/kestrix"
+  fi
+  echo "No display (DISPLAY is not set): running the command-line kestrix-cli on the same data instead."
   cli=$root/build/release/Source/cli/kestrix-cli
   show_and_run() {
     local line='$ kestrix-cli' word
