@@ -8,6 +8,7 @@
 #include "text_conversion.hpp"
 
 #include "course_load/course_load_state.hpp"
+#include "course_load/missing_entries.hpp"
 #include "program_info.hpp"
 #include "timetable_manager/timetable_manager.hpp"
 #include "update/build_settings.hpp"
@@ -42,27 +43,6 @@ using kestrix::ui::WxToFileName;
 namespace {
 
 const wxString course_load_wildcard = "Course load files (*.cld)|*.cld";
-
-// Told about the entries of a course load file that the current data lacks;
-// collects them for RunWizard's report and lets reading go on without them.
-class ErrorHandler : public CourseLoad::IErrorHandler {
-public:
-    ErrorHandler(std::vector<std::string>& missing_courses, std::vector<std::string>& missing_offerings)
-        : missing_courses_(missing_courses), missing_offerings_(missing_offerings) {}
-
-    bool CourseNotFound(const std::string& key) override {
-        missing_courses_.push_back(key);
-        return false;
-    }
-    bool OfferingNotFound(const kestrix::detail::offering_record& offering) override {
-        missing_offerings_.push_back(kestrix::detail::to_string(offering));
-        return false;
-    }
-
-private:
-    std::vector<std::string>& missing_courses_;
-    std::vector<std::string>& missing_offerings_;
-};
 
 bool ends_with_cld(const std::string& name) { return name.size() >= 4 && name.compare(name.size() - 4, 4, ".cld") == 0; }
 
@@ -182,11 +162,10 @@ void GUIShell::OnOpenCourseLoad(wxCommandEvent&) {
 }
 
 bool GUIShell::OpenCourseLoadInBackend(const std::string& path) {
-    ErrorHandler handler(missing_courses_, missing_offerings_);
     // Every failure, error_t or not (a file system error, memory), ends in
     // the same box: the open fails and the program goes on.
     const auto failure = kestrix::ui::RunCatchingText([&] {
-        CourseLoad opened(*snapshot_, std::filesystem::path(path), SaveStatusCallback(), handler);
+        CourseLoad opened(*snapshot_, std::filesystem::path(path), SaveStatusCallback(), missing_);
         DestroyCourseLoad();
         course_load_.emplace(std::move(opened));
     });
@@ -195,8 +174,7 @@ bool GUIShell::OpenCourseLoadInBackend(const std::string& path) {
         return true;
     }
     // What a failed read reported as missing belongs to no course load.
-    missing_courses_.clear();
-    missing_offerings_.clear();
+    missing_.clear();
     wxMessageBox(*failure, "Unable to open course load", wxOK | wxICON_ERROR);
     return false;
 }
@@ -204,37 +182,16 @@ bool GUIShell::OpenCourseLoadInBackend(const std::string& path) {
 void GUIShell::RunWizard(const std::optional<ConfigurationList>& configurations) {
     if (!course_load_)
         return;
-    if (!missing_courses_.empty() || !missing_offerings_.empty()) {
+    if (!missing_.empty()) {
         if (course_load_->GetState() == course_load_state::courses_selected &&
             course_load_->GetSelectedCourses().empty()) {
-            wxMessageBox("None of the courses specified in the course load file could be found\nin the current "
-                         "timetable data. Possibly they were all cancelled.\n",
-                         "Message", wxOK | wxCENTRE);
+            wxMessageBox(ToWx(kestrix::detail::all_courses_missing_message), "Message", wxOK | wxCENTRE);
             DestroyCourseLoad();
-            missing_courses_.clear();
-            missing_offerings_.clear();
+            missing_.clear();
             return;
         }
-        std::string text;
-        if (!missing_offerings_.empty()) {
-            text += "The following offerings could not be found in the current timetable data.\n"
-                    "Possibly these offerings were cancelled since the time the course load was saved.\n"
-                    "Configurations containing these offerings have been removed from the course load.\n\n";
-            for (const auto& offering : missing_offerings_)
-                text += "\t" + offering + "\n";
-        }
-        if (!missing_offerings_.empty() && !missing_courses_.empty())
-            text += "\n";
-        if (!missing_courses_.empty()) {
-            text += "The following courses could not be found in the current timetable data.\n"
-                    "Possibly these courses were cancelled since the time the course load was saved.\n"
-                    "These courses have been removed from the course load.\n\n";
-            for (const auto& course : missing_courses_)
-                text += "\t" + course + "\n";
-        }
-        wxMessageBox(ToWx(text), "Message", wxOK | wxCENTRE);
-        missing_courses_.clear();
-        missing_offerings_.clear();
+        wxMessageBox(ToWx(missing_.report()), "Message", wxOK | wxCENTRE);
+        missing_.clear();
     }
 
     bool finished = false;
@@ -301,8 +258,7 @@ int GUIShell::CloseCourseLoad(bool allow_cancel) {
         }
         viewer_.ClearDisplay();
         DestroyCourseLoad();
-        missing_courses_.clear();
-        missing_offerings_.clear();
+        missing_.clear();
     }
     return wxID_OK;
 }
@@ -396,8 +352,7 @@ bool GUIShell::PrepareForAutomaticUpdate() {
     if (viewer_.IsDisplayed())
         viewer_.ClearDisplay();
     DestroyCourseLoad();
-    missing_courses_.clear();
-    missing_offerings_.clear();
+    missing_.clear();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "TimetableViewer.hpp"
 
 #include "course_load/course_load_records.hpp"
+#include "course_load/missing_entries.hpp"
 #include "generation/activity_configuration.hpp"
 #include "timetable_manager/course_load.hpp"
 #include "vorel/wx/DelayedInitFrame.hpp"
@@ -138,6 +139,7 @@ private:
     std::unique_ptr<kestrix::detail::TimetableSnapshot> snapshot_;
     std::optional<kestrix::detail::CourseLoad> course_load_;
     std::string course_load_path_;
-    std::vector<std::string> missing_offerings_;
-    std::vector<std::string> missing_courses_;
+    /// Filled while a course load file is read, reported and emptied by
+    /// RunWizard.
+    kestrix::detail::missing_entries missing_;
 };

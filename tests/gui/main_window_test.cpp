@@ -34,6 +34,13 @@ void NewFinishedCourseLoad(GUIShell& shell) {
     ASSERT_TRUE(shell.GetTimetableViewer().IsDisplayed());
 }
 
+// File > Open course load... on path, and the wizard finished on it with all
+// its stored configurations.
+void OpenAndFinishWizard(GUIShell& shell, const std::filesystem::path& path) {
+    wxTEST_DIALOG(SelectMenuItem(&shell, GUIShell::ID_FILE_OPEN), FileChosen(path), CompleteWizard(shell, {}),
+                  TimetablesDisplayed());
+}
+
 } // namespace
 
 TEST(MainWindow, MenusHoldTheirItemsWithHelpStrings) {
@@ -182,8 +189,7 @@ TEST(MainWindow, SavingALoadOpenedFromANameWithoutExtensionWritesTheNameWithIt) 
     kestrix::test::temp_dir files;
     const auto opened = files.write("plan", two_configurations);
     ShellSession shell;
-    wxTEST_DIALOG(SelectMenuItem(shell.get(), GUIShell::ID_FILE_OPEN), FileChosen(opened),
-                  CompleteWizard(*shell, {}), TimetablesDisplayed());
+    OpenAndFinishWizard(*shell, opened);
     // Selecting configurations in the wizard changed it.
     EXPECT_EQ(TitleOf(*shell), "Kestrix [plan*]");
     EXPECT_EQ(shell->SaveCourseLoad(), wxID_OK);
@@ -199,10 +205,8 @@ TEST(MainWindow, NonAsciiFileNamesOpenAndSave) {
     kestrix::test::temp_dir files;
     const auto opened = files.write("Stundenpläne ö.cld", two_configurations);
     ShellSession shell;
-    wxTEST_DIALOG(SelectMenuItem(shell.get(), GUIShell::ID_FILE_OPEN), FileChosen(opened),
-                  CompleteWizard(*shell, {}), TimetablesDisplayed());
+    OpenAndFinishWizard(*shell, opened);
     EXPECT_EQ(TitleOf(*shell), "Kestrix [Stundenpläne ö.cld*]");
-    shell->OnFileSaveStatusChanged({"", false});
     // A new name from the save dialog.
     shell->PrepareForAutomaticUpdate();
     NewFinishedCourseLoad(*shell);
