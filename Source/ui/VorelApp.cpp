@@ -1,6 +1,7 @@
 #include "VorelApp.hpp"
 
 #include "AppContext.hpp"
+#include "command_line.hpp"
 #include "text_conversion.hpp"
 
 #include <wx/msgdlg.h>
@@ -16,16 +17,23 @@ VorelApp::~VorelApp() = default;
 
 bool VorelApp::OnInit() {
     try {
-        // The arguments as narrow strings through wx's file-name conversion,
-        // so that a course load path reaches the file system unchanged.
+        // The arguments as the system passed them, so that a course load
+        // path reaches the file system unchanged. When wx's own list differs
+        // in length (GTK took its options out of it), its entries through
+        // wx's file-name conversion.
         std::vector<std::string> arguments;
-        for (int i = 0; i < argc; ++i)
-            arguments.push_back(kestrix::ui::WxToFileName(argv[i]));
+        const auto& remembered = kestrix::ui::RememberedArguments();
+        if (remembered && remembered->size() == static_cast<std::size_t>(argc)) {
+            arguments = *remembered;
+        } else {
+            for (int i = 0; i < argc; ++i)
+                arguments.push_back(kestrix::ui::WxToFileName(argv[i]));
+        }
         std::vector<char*> pointers;
         for (auto& argument : arguments)
             pointers.push_back(argument.data());
         pointers.push_back(nullptr);
-        context_ = std::make_unique<AppContext>(argc, pointers.data());
+        context_ = std::make_unique<AppContext>(static_cast<int>(arguments.size()), pointers.data());
         return context_->main_window() != nullptr;
     } catch (const std::exception& error) {
         wxMessageBox(kestrix::ui::ToWx(error.what()), "Error");

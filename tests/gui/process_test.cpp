@@ -22,12 +22,14 @@ namespace {
 // A kestrix process started in a directory; killed if a test leaves it running.
 class Program {
 public:
-    Program(const std::filesystem::path& cwd, const std::vector<std::string>& args) {
+    /// c_locale: the program runs with LC_ALL=C, a locale with no encoding
+    /// for non-ASCII text.
+    Program(const std::filesystem::path& cwd, const std::vector<std::string>& args, bool c_locale = false) {
         std::vector<std::string> words{KESTRIX_PROGRAM};
         words.insert(words.end(), args.begin(), args.end());
         pid_ = fork();
         if (pid_ == 0) {
-            if (chdir(cwd.c_str()) != 0)
+            if (chdir(cwd.c_str()) != 0 || (c_locale && setenv("LC_ALL", "C", 1) != 0))
                 _exit(127);
             std::vector<char*> argv;
             for (auto& word : words)
@@ -208,4 +210,12 @@ TEST_F(ProgramTest, UnreadableDataDirectoryIsReportedAndExitsNonZero) {
     const auto code = program.WaitForExit(std::chrono::seconds(30));
     ASSERT_TRUE(code);
     EXPECT_NE(*code, 0);
+}
+
+TEST_F(ProgramTest, NonAsciiCourseLoadPathOnTheCommandLineOpensInTheCLocale) {
+    const std::string name = "Stundenpläne ö.cld";
+    kestrix::test::temp_dir files;
+    files.write(name, "CLD3\ncourses_artsci.txt\tCHM247H1FS\n");
+    Program program(data.path(), {(files / name).string()}, true);
+    EXPECT_TRUE(display.WaitForWindow(program.pid(), "Kestrix [" + name + "]"));
 }
