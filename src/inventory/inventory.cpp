@@ -171,6 +171,13 @@ inventory_token_stream inventory::to_token_stream() const {
     return stream;
 }
 
+std::size_t inventory::activity_count() const {
+    std::size_t count = 0;
+    for (const auto& [department, list] : activities_)
+        count += list.size();
+    return count;
+}
+
 void inventory::print(std::ostream& out) const { to_token_stream().print(out); }
 
 void inventory::save(const std::filesystem::path& path) const {

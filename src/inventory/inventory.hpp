@@ -43,6 +43,8 @@ public:
     /// Data directory joined with "altwkexcept.txt".
     const std::filesystem::path& exceptions_path() const { return exceptions_path_; }
     const department_map& activities() const { return activities_; }
+    /// The number of activities (courses) over every department.
+    std::size_t activity_count() const;
     const std::shared_ptr<const faculty_logic>& rules() const { return rules_; }
     const std::shared_ptr<TimetableDataParser>& parser() const { return parser_; }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,10 +34,17 @@ public:
         "courses_artsci.txt", "courses_eng.txt", "courses_artsci_summer.txt"};
     static constexpr std::string_view study_sessions_file_name = "sessions.txt";
 
+    /// The names of the inventories' ".new" files: temporary files of the
+    /// program, whatever is left of them after an interruption.
+    static std::vector<std::string> staging_file_names();
+
     /// Reads every inventory file (each with "altwkexcept.txt") and then
-    /// "sessions.txt" from data_directory. Throws the error of the first file
-    /// that is missing or malformed (a missing file: error_t "Failed to open
-    /// file '" + full path + "'", source "ifstream").
+    /// "sessions.txt" from data_directory, under the directory's read lock
+    /// (inventory/data_directory_lock.hpp): after waiting while another
+    /// program renames new files into place, and after finishing a
+    /// replacement that a killed process left half done. Throws the error of
+    /// the first file that is missing or malformed (a missing file: error_t
+    /// "Failed to open file '" + full path + "'", source "ifstream").
     course_timetables(from_disk_t, const std::filesystem::path& data_directory);
 
     /// The Direct Update: downloads and parses the faculty pages of every

@@ -4,6 +4,7 @@
 #include "timetable_manager/timetable_data_source.hpp"
 #include "timetable_manager/timetable_data_store.hpp"
 
+#include "inventory/data_directory_lock.hpp"
 #include "inventory/inventory_replacement.hpp"
 #include "vorel/core/error.hpp"
 
@@ -42,8 +43,13 @@ course_timetables::course_timetables(ITimetableDataSource& source, const Progres
     install_inventory_files(installed, [this] { load_study_sessions(); });
 }
 
-void timetable_data_store::UpdateFromDataSource(ITimetableDataSource& source, const ProgressIndicator& progress) {
-    publish(std::make_shared<const course_timetables>(source, progress, data_directory_));
+data_update_summary timetable_data_store::UpdateFromDataSource(ITimetableDataSource& source,
+                                                              const ProgressIndicator& progress) {
+    const data_directory_update_lock lock(data_directory_, course_timetables::staging_file_names());
+    auto data = std::make_shared<const course_timetables>(source, progress, data_directory_);
+    auto summary = compare_course_counts(*current(), *data);
+    publish(std::move(data));
+    return summary;
 }
 
 } // namespace kestrix::detail

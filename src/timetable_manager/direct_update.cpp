@@ -2,6 +2,7 @@
 #include "timetable_manager/course_timetables.hpp"
 #include "timetable_manager/timetable_data_store.hpp"
 
+#include "inventory/data_directory_lock.hpp"
 #include "inventory/inventory_replacement.hpp"
 #include "inventory/inventory_token_stream.hpp"
 #include "parsers/timetable_data_parser.hpp"
@@ -37,9 +38,13 @@ course_timetables::course_timetables(from_faculty_websites_t, const ProgressIndi
     replace_inventory_files(targets, streams, [this] { load_study_sessions(); });
 }
 
-void timetable_data_store::UpdateFromFacultyWebsites(const ProgressIndicator& progress) {
-    publish(std::make_shared<const course_timetables>(course_timetables::from_faculty_websites, progress,
-                                                      data_directory_));
+data_update_summary timetable_data_store::UpdateFromFacultyWebsites(const ProgressIndicator& progress) {
+    const data_directory_update_lock lock(data_directory_, course_timetables::staging_file_names());
+    auto data = std::make_shared<const course_timetables>(course_timetables::from_faculty_websites, progress,
+                                                          data_directory_);
+    auto summary = compare_course_counts(*current(), *data);
+    publish(std::move(data));
+    return summary;
 }
 
 } // namespace kestrix::detail

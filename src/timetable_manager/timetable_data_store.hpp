@@ -4,6 +4,7 @@
 // guards only the copy and the swap of the pointer; data is built outside it
 // and never modified once published.
 
+#include "timetable_manager/data_update_summary.hpp"
 #include "timetable_manager/timetable_snapshot.hpp"
 #include "vorel/core/progress_indicator.hpp"
 
@@ -40,15 +41,19 @@ public:
     void ReloadFromDisk();
 
     /// Builds new data with the Direct Update (course_timetables'
-    /// from_faculty_websites constructor) and swaps it in. On any error the
-    /// current data stays as it was.
-    void UpdateFromFacultyWebsites(const ProgressIndicator& progress);
+    /// from_faculty_websites constructor) and swaps it in; returns the course
+    /// counts of every inventory before and after. Holds the data
+    /// directory's update lock throughout (data_directory_update_lock: an
+    /// update already running there is an error). On any error the current
+    /// data stays as it was.
+    data_update_summary UpdateFromFacultyWebsites(const ProgressIndicator& progress);
 
     /// Builds new data with the inventories read from source, installs their
     /// files in the data directory and swaps the data in (the data-source
-    /// constructor of course_timetables). On any error the files and the
-    /// current data stay as they were.
-    void UpdateFromDataSource(ITimetableDataSource& source, const ProgressIndicator& progress);
+    /// constructor of course_timetables); returns the course counts of every
+    /// inventory before and after. Holds the update lock as above. On any
+    /// error the files and the current data stay as they were.
+    data_update_summary UpdateFromDataSource(ITimetableDataSource& source, const ProgressIndicator& progress);
 
     /// Swaps in complete, newly built data. data must not be null.
     void publish(std::shared_ptr<const course_timetables> data);

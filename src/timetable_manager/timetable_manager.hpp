@@ -38,15 +38,19 @@ public:
     void ReloadFromDisk() { store_.ReloadFromDisk(); }
 
     /// The Direct Update: rebuilds the data from the faculty timetable pages,
-    /// replaces the inventory files, and swaps the new data in. On any error
-    /// the current data stays as it was.
-    void UpdateFromFacultyWebsites(const ProgressIndicator& progress) { store_.UpdateFromFacultyWebsites(progress); }
+    /// replaces the inventory files, and swaps the new data in; returns the
+    /// course counts of every inventory before and after. On any error the
+    /// current data stays as it was.
+    data_update_summary UpdateFromFacultyWebsites(const ProgressIndicator& progress) {
+        return store_.UpdateFromFacultyWebsites(progress);
+    }
 
     /// Rebuilds the data from the inventory files that source supplies,
-    /// installs them in the data directory and swaps the data in; on any
-    /// error the files and the current data stay as they were.
-    void UpdateFromDataSource(ITimetableDataSource& source, const ProgressIndicator& progress) {
-        store_.UpdateFromDataSource(source, progress);
+    /// installs them in the data directory and swaps the data in; returns the
+    /// course counts of every inventory before and after. On any error the
+    /// files and the current data stay as they were.
+    data_update_summary UpdateFromDataSource(ITimetableDataSource& source, const ProgressIndicator& progress) {
+        return store_.UpdateFromDataSource(source, progress);
     }
 
 private:

@@ -26,6 +26,9 @@ const std::string& contact_address();
 /// KESTRIX_HTTP_TIMEOUT_SECONDS: how long a download waits for name
 /// resolution, the connection, or the next data from the server.
 std::chrono::seconds http_timeout();
+/// KESTRIX_HTTP_DEADLINE_SECONDS: the longest a whole download may take,
+/// however steadily its data arrives; never shorter than http_timeout().
+std::chrono::seconds http_deadline();
 /// KESTRIX_HTTP_MAX_BYTES: the largest response body a download accepts.
 std::uint64_t http_max_bytes();
 

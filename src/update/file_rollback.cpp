@@ -1,8 +1,10 @@
 #include "update/file_rollback.hpp"
 
-#include "vorel/core/atomic_file.hpp"
+#include "inventory/data_directory_lock.hpp"
+
 #include "vorel/core/checked_stream.hpp"
 #include "vorel/core/error.hpp"
+#include "vorel/core/file_set_replacement.hpp"
 #include "vorel/core/path_helpers.hpp"
 
 #include <algorithm>
@@ -38,32 +40,41 @@ void file_rollback::remember(const fs::path& path) {
     saved_.push_back({path, std::move(content), modified});
 }
 
-std::vector<std::string> file_rollback::restore() {
+std::vector<std::string> file_rollback::restore(const data_directory_update_lock& lock) {
     std::vector<std::string> failures;
-    // Latest first: undoes the replacements in reverse order.
-    for (auto each = saved_.rbegin(); each != saved_.rend(); ++each) {
+    vm::file_set_replacement set(lock.journal());
+    for (const auto& each : saved_) {
+        if (!each.content)
+            continue;
         try {
-            if (!each->content) {
-                std::error_code error;
-                fs::remove(each->path, error);
-                if (error)
-                    throw vm::error_t("Unable to remove " + each->path.string(), error.message(), "file_rollback");
-                continue;
-            }
-            const std::string& content = *each->content;
-            const auto write = [&content](std::ostream& out) {
-                out.write(content.data(), static_cast<std::streamsize>(content.size()));
-            };
-            vm::write_file_atomically(each->path, write, std::ios_base::binary);
+            const std::string& content = *each.content;
+            const auto staged = set.stage(
+                each.path,
+                [&content](std::ostream& out) { out.write(content.data(), static_cast<std::streamsize>(content.size())); },
+                std::ios_base::binary);
             std::error_code error;
-            fs::last_write_time(each->path, each->modified, error);
+            fs::last_write_time(staged, each.modified, error);
             if (error)
-                throw vm::error_t("Unable to restore the modification time of " + each->path.string(),
-                                  error.message(), "file_rollback");
+                throw vm::error_t("Unable to restore the modification time of " + each.path.string(), error.message(),
+                                  "file_rollback");
         } catch (const std::exception& failure) {
             // Runs while another error is being reported: never throws.
             failures.emplace_back(failure.what());
         }
+    }
+    try {
+        lock.commit(set);
+    } catch (const std::exception& failure) {
+        failures.emplace_back(failure.what());
+    }
+    for (const auto& each : saved_) {
+        if (each.content)
+            continue;
+        std::error_code error;
+        fs::remove(each.path, error);
+        if (error)
+            failures.emplace_back(
+                vm::error_t("Unable to remove " + each.path.string(), error.message(), "file_rollback").what());
     }
     saved_.clear();
     return failures;

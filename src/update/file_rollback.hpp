@@ -11,6 +11,8 @@
 
 namespace kestrix::detail {
 
+class data_directory_update_lock;
+
 class file_rollback {
 public:
     /// Records what path holds now: the file's content and modification
@@ -20,12 +22,14 @@ public:
     /// unreadable file): do not replace it then.
     void remember(const std::filesystem::path& path);
 
-    /// Puts every recorded path back as it was: the old content (written
-    /// atomically) with its old modification time, so that a later update
-    /// judges the file by its real age; a path that held no file is removed.
-    /// Goes on after a failure and returns the texts of the failures (empty
-    /// when everything was restored). Forgets the records.
-    std::vector<std::string> restore();
+    /// Puts every recorded path back as it was: the old content with its old
+    /// modification time, so that a later update judges the file by its real
+    /// age, every file that can be written going back as one set (committed
+    /// under lock, the update lock of the files' data directory); then every
+    /// path that held no file is removed. Goes on past a file that cannot be
+    /// put back and returns the texts of the failures (empty when everything
+    /// was restored). Forgets the records.
+    std::vector<std::string> restore(const data_directory_update_lock& lock);
 
     /// Forgets the records: the replacements stand.
     void clear() { saved_.clear(); }

@@ -22,6 +22,7 @@
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 
+#include <algorithm>
 #include <exception>
 #include <future>
 #include <optional>
@@ -104,7 +105,13 @@ struct outcome {
     bool answered = false; ///< a status line and a complete header arrived
     unsigned status = 0;
     std::string body;
+    bool deadline_passed = false;
+    /// What went wrong on the client's thread (memory exhausted), if anything.
+    std::string failure;
 };
+
+// The tick installed for this thread's downloads (scoped_download_tick).
+thread_local const download_tick* installed_tick = nullptr;
 
 // One request from resolution to the last byte. Every step runs on the
 // client's thread, so the session needs no lock; the handlers hold the
@@ -129,6 +136,18 @@ public:
         auto result = promise_.get_future();
         net::post(stream_.get_executor(), [self = shared_from_this()] { self->guarded([&] { self->resolve(); }); });
         return result;
+    }
+
+    /// Abandons the request: on the client's thread, closes everything and
+    /// ends it, so that nothing of it outlives the caller's wait for long.
+    void cancel() {
+        net::post(stream_.get_executor(), [self = shared_from_this()] {
+            self->guarded([&] {
+                self->resolve_timer_.cancel();
+                self->resolver_.cancel();
+                self->finish(net::error::operation_aborted);
+            });
+        });
     }
 
 private:
@@ -249,6 +268,13 @@ private:
 
 std::string failure_message(const std::string& url) { return "Unable to download file " + url; }
 
+std::string duration_text(std::chrono::milliseconds duration) {
+    const auto count = duration.count();
+    if (count % 1000 == 0)
+        return std::to_string(count / 1000) + (count == 1000 ? " second" : " seconds");
+    return std::to_string(count) + " milliseconds";
+}
+
 } // namespace
 
 struct http_client::impl {
@@ -259,13 +285,42 @@ struct http_client::impl {
         thread.join();
     }
 
-    // Waits for the request's outcome; an exception from the client's thread
-    // (out of memory) becomes a failed download.
-    outcome run(const http_address& address, bool want_body) {
+    // Waits for the request's outcome in slices, calling the tick between
+    // them and watching the deadline. An exception from the client's thread
+    // (out of memory) becomes a failed outcome; the tick's own exception
+    // abandons the request and propagates.
+    outcome run(const http_address& address, bool want_body, const download_tick& tick) {
+        const download_tick* active = tick ? &tick : installed_tick;
         auto session = std::make_shared<request_session>(io, address, settings, want_body);
         auto pending = session->start();
-        session.reset();
-        return pending.get();
+        const auto deadline = std::chrono::steady_clock::now() + settings.deadline;
+        for (;;) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) {
+                session->cancel();
+                outcome late;
+                late.deadline_passed = true;
+                return late;
+            }
+            const auto slice = std::min<std::chrono::steady_clock::duration>(download_tick_interval, deadline - now);
+            if (pending.wait_for(slice) == std::future_status::ready)
+                break;
+            if (active && *active) {
+                try {
+                    (*active)();
+                } catch (...) {
+                    session->cancel();
+                    throw;
+                }
+            }
+        }
+        try {
+            return pending.get();
+        } catch (const std::exception& e) {
+            outcome failed;
+            failed.failure = e.what();
+            return failed;
+        }
     }
 
     options settings;
@@ -276,7 +331,8 @@ struct http_client::impl {
 
 http_client::options http_client::default_options() {
     return {std::chrono::duration_cast<std::chrono::milliseconds>(build_settings::http_timeout()),
-            build_settings::http_max_bytes()};
+            build_settings::http_max_bytes(),
+            std::chrono::duration_cast<std::chrono::milliseconds>(build_settings::http_deadline())};
 }
 
 http_client::http_client(options settings) : impl_(std::make_unique<impl>(settings)) {}
@@ -285,18 +341,19 @@ http_client::~http_client() = default;
 
 const http_client::options& http_client::settings() const { return impl_->settings; }
 
-std::string http_client::get(const std::string& url) const {
+std::string http_client::get(const std::string& url, const download_tick& tick) const {
     const auto address = parse_http_address(url);
     if (!address)
         throw network_error_t(failure_message(url),
                               "Only plain http addresses of the form http://host[:port]/path are supported",
                               error_source);
-    outcome result;
-    try {
-        result = impl_->run(*address, true);
-    } catch (const std::exception& e) {
-        throw network_error_t(failure_message(url), e.what(), error_source);
-    }
+    outcome result = impl_->run(*address, true, tick);
+    if (!result.failure.empty())
+        throw network_error_t(failure_message(url), result.failure, error_source);
+    if (result.deadline_passed)
+        throw network_error_t(failure_message(url),
+                              "The download did not finish within " + duration_text(impl_->settings.deadline),
+                              error_source);
     if (result.answered && result.status / 100 != 2) {
         std::string reason = "The server answered with HTTP status " + std::to_string(result.status);
         const auto phrase = http::obsolete_reason(http::int_to_status(result.status));
@@ -314,16 +371,18 @@ std::string http_client::get(const std::string& url) const {
     return std::move(result.body);
 }
 
-bool http_client::server_answers(const std::string& url) const {
+bool http_client::server_answers(const std::string& url, const download_tick& tick) const {
     const auto address = parse_http_address(url);
     if (!address)
         return false;
-    try {
-        return impl_->run(*address, false).answered;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return impl_->run(*address, false, tick).answered;
 }
+
+scoped_download_tick::scoped_download_tick(download_tick tick) : tick_(std::move(tick)), previous_(installed_tick) {
+    installed_tick = &tick_;
+}
+
+scoped_download_tick::~scoped_download_tick() { installed_tick = previous_; }
 
 http_client& default_http_client() {
     static http_client client;
@@ -331,5 +390,24 @@ http_client& default_http_client() {
 }
 
 std::string download_file_impl(const std::string& url) { return default_http_client().get(url); }
+
+std::string url_encode_file_name(std::string_view name) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                                byte == '~';
+        if (unreserved) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += digits[byte >> 4];
+            encoded += digits[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
 
 } // namespace kestrix::detail

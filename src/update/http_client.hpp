@@ -1,15 +1,34 @@
 #pragma once
 // HTTP/1.1 downloads over plain http. The client does its socket work on an
-// input/output thread of its own; a caller blocks until the whole response
-// has arrived or the request has failed. The network library stays inside
-// http_client.cpp: this header is cheap to include.
+// input/output thread of its own; a caller waits until the whole response
+// has arrived, the request has failed, or the caller stops it. The network
+// library stays inside http_client.cpp: this header is cheap to include.
+//
+// Waiting is a seam for the interface: the caller's thread waits on the
+// request in slices of at most download_tick_interval and calls a "tick"
+// between two slices. The window program's tick lets its event loop run (so
+// that the window stays responsive and its Cancel button is seen); the
+// command line's tick looks at its Ctrl-C flag. A tick stops the download by
+// throwing, normally gracefully_stop_exception, the stop of every long
+// operation: the request is abandoned (its connection closed on the client's
+// thread) and the tick's exception leaves the download unchanged. A tick is
+// given to a download directly, or installed for every download of a thread
+// (deep inside an update) with scoped_download_tick.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kestrix::detail {
+
+/// Called between two short waits of a download; may throw to stop it.
+using download_tick = std::function<void()>;
+
+/// The longest a waiting download goes without calling its tick.
+inline constexpr std::chrono::milliseconds download_tick_interval{25};
 
 class http_client {
 public:
@@ -19,9 +38,13 @@ public:
         std::chrono::milliseconds timeout;
         /// Largest response body accepted.
         std::uint64_t max_body_bytes;
+        /// Longest time a whole request may take, from resolution to the last
+        /// byte, however steadily the data arrives.
+        std::chrono::milliseconds deadline;
     };
 
-    /// The build-time settings KESTRIX_HTTP_TIMEOUT_SECONDS and KESTRIX_HTTP_MAX_BYTES.
+    /// The build-time settings KESTRIX_HTTP_TIMEOUT_SECONDS,
+    /// KESTRIX_HTTP_MAX_BYTES and KESTRIX_HTTP_DEADLINE_SECONDS.
     static options default_options();
 
     /// Starts the input/output thread.
@@ -39,25 +62,49 @@ public:
     /// to download file " + url, source "download_file_impl", its reason
     /// saying why: an address of another form, the system's text for a
     /// failed name resolution, connection or transfer (a time-out included),
-    /// a status other than 2xx (the status in the reason), or a body larger
-    /// than the limit. Safe to call from several threads at once.
-    std::string get(const std::string& url) const;
+    /// the deadline passed, a status other than 2xx (the status in the
+    /// reason), or a body larger than the limit. While it waits it calls
+    /// tick (when given, otherwise this thread's scoped_download_tick, if
+    /// any); what the tick throws ends the download and propagates
+    /// unchanged. Safe to call from several threads at once.
+    std::string get(const std::string& url, const download_tick& tick = {}) const;
 
     /// True when the server at url answers with an HTTP response of any
     /// status; false when the address is refused or nothing answers (no such
-    /// host, no connection, time-out). The body is not kept.
-    bool server_answers(const std::string& url) const;
+    /// host, no connection, time-out, deadline). The body is not kept. Ticks
+    /// as get() does.
+    bool server_answers(const std::string& url, const download_tick& tick = {}) const;
 
 private:
     struct impl;
     std::unique_ptr<impl> impl_;
 };
 
+/// Installs tick as the tick of every download this thread makes while the
+/// object lives (the one installed before comes back afterwards).
+class scoped_download_tick {
+public:
+    explicit scoped_download_tick(download_tick tick);
+    ~scoped_download_tick();
+    scoped_download_tick(const scoped_download_tick&) = delete;
+    scoped_download_tick& operator=(const scoped_download_tick&) = delete;
+
+private:
+    download_tick tick_;
+    const download_tick* previous_;
+};
+
 /// The process-wide client with the build-time settings, created on first use
 /// and shut down at the end of the program.
 http_client& default_http_client();
 
-/// One GET of url with the process-wide client: http_client::get.
+/// One GET of url with the process-wide client and this thread's tick:
+/// http_client::get.
 std::string download_file_impl(const std::string& url);
+
+/// A file name as one segment of a URL path: every byte other than the
+/// letters, digits and "-._~" percent-encoded ("q?x=1" becomes "q%3Fx%3D1"),
+/// so that a name can never turn into a query, a fragment or another path.
+std::string url_encode_file_name(std::string_view name);
 
 } // namespace kestrix::detail

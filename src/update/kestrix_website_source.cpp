@@ -11,7 +11,7 @@ KestrixWebsiteSource::KestrixWebsiteSource(std::string base_url) : base_url_(std
 
 std::istream& KestrixWebsiteSource::GetTimetableFile(const std::string& name) {
     stream_.clear();
-    std::string text = with_unix_line_breaks(download_file_impl(base_url_ + name));
+    std::string text = with_unix_line_breaks(download_file_impl(base_url_ + url_encode_file_name(name)));
     stream_.str(std::move(text));
     stream_.clear();
     return stream_;

@@ -13,7 +13,8 @@ public:
     /// base_url: plain http, ending in "/"; file names are appended to it.
     explicit KestrixWebsiteSource(std::string base_url);
 
-    /// Downloads base URL + name (download_file_impl, whose network_error_t
+    /// Downloads base URL + name (the name percent-encoded,
+    /// url_encode_file_name; download_file_impl, whose network_error_t
     /// propagates), turns every "\r\n" into "\n", and returns the one string
     /// stream of this source holding that text, its error state cleared. The
     /// stream's content is replaced by the next call.

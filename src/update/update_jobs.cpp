@@ -1,5 +1,7 @@
 #include "update/update_jobs.hpp"
 
+#include "inventory/data_directory_lock.hpp"
+#include "timetable_manager/course_timetables.hpp"
 #include "timetable_manager/timetable_data_store.hpp"
 #include "timetable_manager/timetable_manager.hpp"
 #include "update/file_rollback.hpp"
@@ -12,8 +14,10 @@
 #include "vorel/core/atomic_file.hpp"
 #include "vorel/core/efficient_progress_indicator.hpp"
 #include "vorel/core/error.hpp"
+#include "vorel/core/file_set_replacement.hpp"
 #include "vorel/core/subtaskable_progress_tracker.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <ostream>
@@ -44,10 +48,21 @@ std::optional<bool> needs_fetching(const fs::path& path, std::int32_t timestamp)
     return fs::file_time_type::clock::to_sys(modified) < published;
 }
 
+// Files only the program itself writes in the data directory: no list may
+// name them.
+bool is_own_file(const std::string& name) {
+    long process = 0;
+    if (is_data_directory_bookkeeping_name(name) || vm::is_temporary_name(name, process))
+        return true;
+    const auto staging = course_timetables::staging_file_names();
+    return std::find(staging.begin(), staging.end(), name) != staging.end();
+}
+
 std::vector<manual_update_file> list_extra_files(const update_sites& sites, const fs::path& directory,
                                                  update_job_report& report) {
     try {
-        const std::string list = download_file_impl(sites.website + std::string(manual_update_list_name));
+        const std::string list =
+            download_file_impl(sites.website + url_encode_file_name(manual_update_list_name));
         return select_manual_update_files(read_manual_update_list(list), directory);
     } catch (const vm::error_t& failure) {
         report.warnings.emplace_back(failure.what());
@@ -55,16 +70,16 @@ std::vector<manual_update_file> list_extra_files(const update_sites& sites, cons
     }
 }
 
-// Downloads one extra file and writes it over its old version; the old
-// version is first kept in rollback.
+// Downloads one extra file and stages it in set; its old version is first
+// kept in rollback.
 void fetch_extra_file(const update_sites& sites, const fs::path& directory, const manual_update_file& file,
-                      file_rollback& rollback) {
-    std::string body = download_file_impl(sites.website + file.name);
+                      file_rollback& rollback, vm::file_set_replacement& set) {
+    std::string body = download_file_impl(sites.website + url_encode_file_name(file.name));
     if (!file.binary)
         body = with_unix_line_breaks(body);
     const fs::path target = directory / file.name;
     rollback.remember(target);
-    vm::write_file_atomically(
+    set.stage(
         target, [&body](std::ostream& out) { out.write(body.data(), static_cast<std::streamsize>(body.size())); },
         file.binary ? std::ios_base::out | std::ios_base::binary : std::ios_base::out);
 }
@@ -73,6 +88,7 @@ template <typename Data>
 void run_website_update(Data& data, const update_sites& sites, const UpdateFile& record,
                         const ProgressIndicator& progress, update_job_report& report) {
     const fs::path directory(data.data_directory());
+    const data_directory_update_lock lock(directory, course_timetables::staging_file_names());
     tracker_t tracker{vm::EfficientProgressIndicator<std::function<void(int)>>(progress)};
     tracker.BeginSubtasks(2);
 
@@ -81,7 +97,7 @@ void run_website_update(Data& data, const update_sites& sites, const UpdateFile&
     KestrixWebsiteSource source(sites.website);
     const vm::GranularProgressIndicator<std::function<void(double)>> inventories_progress(
         tracker.GetProgressIndicatorForCurrentTask(), 100);
-    data.UpdateFromDataSource(source, ProgressIndicator{inventories_progress, 100});
+    report.inventories = data.UpdateFromDataSource(source, ProgressIndicator{inventories_progress, 100}).inventories;
     tracker.CompleteSubtask();
     report.data_replaced = true;
 
@@ -90,40 +106,47 @@ void run_website_update(Data& data, const update_sites& sites, const UpdateFile&
     report.last_update = last_update;
 
     file_rollback rollback;
-    try {
-        tracker.BeginSubtasks(static_cast<unsigned>(extra_files.size()));
-        for (const auto& file : extra_files) {
-            try {
-                fetch_extra_file(sites, directory, file, rollback);
-                report.files_fetched.push_back(file.name);
-            } catch (const vm::error_t& failure) {
-                report.warnings.emplace_back(failure.what());
-            }
-            tracker.CompleteSubtask();
+    vm::file_set_replacement set(lock.journal());
+    std::vector<std::string> staged;
+    tracker.BeginSubtasks(static_cast<unsigned>(extra_files.size()));
+    for (const auto& file : extra_files) {
+        try {
+            fetch_extra_file(sites, directory, file, rollback, set);
+            staged.push_back(file.name);
+        } catch (const vm::gracefully_stop_exception&) {
+            throw;
+        } catch (const vm::error_t& failure) {
+            report.warnings.emplace_back(failure.what());
         }
-        tracker.EndSubtasks();
         tracker.CompleteSubtask();
-        tracker.EndSubtasks();
-        if (!report.files_fetched.empty())
-            data.ReloadFromDisk();
+    }
+    tracker.EndSubtasks();
+    tracker.CompleteSubtask();
+    tracker.EndSubtasks();
+    if (staged.empty())
+        return;
+    lock.commit(set);
+    report.files_fetched = staged;
+    try {
+        data.ReloadFromDisk();
     } catch (...) {
         // The data in memory was read without the new files: put the old
         // versions back, so that the files match it again.
-        if (!rollback.empty()) {
-            for (auto& failure : rollback.restore())
-                report.warnings.push_back(std::move(failure));
-            report.files_restored = true;
-        }
+        for (auto& failure : rollback.restore(lock))
+            report.warnings.push_back(std::move(failure));
+        report.files_restored = true;
         throw;
     }
 }
 
 template <typename Data>
 void run_direct_update(Data& data, const ProgressIndicator& progress, update_job_report& report) {
-    data.UpdateFromFacultyWebsites(progress);
+    const fs::path directory(data.data_directory());
+    const data_directory_update_lock lock(directory, course_timetables::staging_file_names());
+    report.inventories = data.UpdateFromFacultyWebsites(progress).inventories;
     report.data_replaced = true;
     const calendar_date today = calendar_date::local_today();
-    write_last_update_date(fs::path(data.data_directory()), today);
+    write_last_update_date(directory, today);
     report.last_update = today;
 }
 
@@ -133,7 +156,7 @@ std::vector<manual_update_file> select_manual_update_files(const std::vector<man
                                                            const fs::path& data_directory, const version& program) {
     std::vector<manual_update_file> selected;
     for (const auto& entry : entries) {
-        if (!entry.applies_to(program))
+        if (!entry.applies_to(program) || is_own_file(entry.name))
             continue;
         if (needs_fetching(data_directory / entry.name, entry.timestamp).value_or(false))
             selected.push_back(entry);

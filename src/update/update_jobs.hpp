@@ -5,6 +5,7 @@
 // callback may throw (a stop requested by the user) and the job then ends
 // with that exception, as with any other failure.
 
+#include "timetable_manager/data_update_summary.hpp"
 #include "update/calendar_date.hpp"
 #include "update/manual_update_file.hpp"
 #include "update/update_file.hpp"
@@ -27,6 +28,9 @@ struct update_sites;
 struct update_job_report {
     /// New course data has been installed in the data directory and swapped in.
     bool data_replaced = false;
+    /// Once the data has been replaced: the courses of every inventory
+    /// before and after, so that a faculty's vanished courses are seen.
+    std::vector<inventory_course_count> inventories;
     /// The date recorded in "update.dat", once recorded.
     std::optional<calendar_date> last_update;
     /// Extra files of "update1.dat" that were written, in list order.
@@ -42,13 +46,17 @@ struct update_job_report {
 /// The entries of "update1.dat" to fetch: in list order, those that apply to
 /// program and whose file in data_directory is missing or was last modified
 /// before the entry's timestamp. An entry whose file cannot be inspected is
-/// left out.
+/// left out, and so is one that names a file of the program's own (its lock
+/// or journal, a temporary file, an inventory's ".new" file).
 std::vector<manual_update_file> select_manual_update_files(const std::vector<manual_update_file>& entries,
                                                            const std::filesystem::path& data_directory,
                                                            const version& program = current_version);
 
 /// The website update. record is the website's change record, read before
-/// the job by the check (download_update_file).
+/// the job by the check (download_update_file). The job holds the data
+/// directory's update lock from start to end: when another update is
+/// running there it fails at once, with nothing changed
+/// (data_directory_update_lock).
 ///
 /// 1. Lists the extra files to fetch (website + "update1.dat",
 ///    select_manual_update_files); a failure here only leaves the list
@@ -60,12 +68,13 @@ std::vector<manual_update_file> select_manual_update_files(const std::vector<man
 ///    every file and the current data unchanged.
 /// 3. Records in "update.dat" the date of the website's last check, never
 ///    later than today's local date (last_update_after_website_update).
-/// 4. Fetches the listed files (text files with "\r\n" turned into "\n"),
-///    each written atomically; a file that fails keeps its old version and
-///    is a warning. If any was written, rebuilds the data from disk; if that
-///    fails (or the job is stopped in this step), every file written here is
-///    put back as it was, so that the next start finds data it can read, and
-///    the error ends the job.
+/// 4. Fetches the listed files (text files with "\r\n" turned into "\n";
+///    names percent-encoded in the URL); a file that cannot be fetched keeps
+///    its old version and is a warning. The files fetched then replace
+///    their old versions as one set, and the data is rebuilt from disk; if
+///    that fails, every file written here is put back as it was, so that the
+///    next start finds data it can read, and the error ends the job. A stop
+///    while the files are fetched writes none of them.
 ///
 /// Progress: two halves, the inventories and the extra files.
 void website_update_job(timetable_data_store& data, const update_sites& sites, const UpdateFile& record,
@@ -75,8 +84,9 @@ void website_update_job(TimetableManager& manager, const update_sites& sites, co
 
 /// The Direct Update: rebuilds the course data from the faculty timetable
 /// pages (UpdateFromFacultyWebsites, at the addresses of faculty_sites()),
-/// then records today's local date in "update.dat". A failure of the
-/// rebuild ends the job with every file and the current data unchanged.
+/// then records today's local date in "update.dat", holding the update lock
+/// throughout as the website update does. A failure of the rebuild ends the
+/// job with every file and the current data unchanged.
 void direct_update_job(timetable_data_store& data, const ProgressIndicator& progress, update_job_report& report);
 void direct_update_job(TimetableManager& manager, const ProgressIndicator& progress, update_job_report& report);
 

@@ -19,7 +19,7 @@ calendar_date last_update_after_website_update(const UpdateFile& record, calenda
 }
 
 UpdateFile download_update_file(const std::string& website) {
-    return read_update_file(download_file_impl(website + std::string(update_file_name)));
+    return read_update_file(download_file_impl(website + url_encode_file_name(update_file_name)));
 }
 
 std::optional<calendar_date> website_check_result::last_change() const {

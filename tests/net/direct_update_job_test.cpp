@@ -6,6 +6,7 @@
 #include "update/update_jobs.hpp"
 #include "vorel/core/error.hpp"
 
+#include "core/timetable_manager/data_directory_files.hpp"
 #include "net/parsers/faculty_site.hpp"
 #include "support/temp_dir.hpp"
 
@@ -74,14 +75,14 @@ TEST_F(DirectUpdateJob, ReplacesTheDataAndRecordsToday) {
 
 TEST_F(DirectUpdateJob, AFailedRebuildKeepsTheFilesTheDataAndTheDate) {
     fs::remove(site / "engineering" / "timetable" / "fall.html");
-    const auto before = temp_dir::contents_of(data);
+    const auto before = kestrix::test::data_files_of(data);
     const auto old_data = store->current();
 
     EXPECT_THROW(kestrix::detail::direct_update_job(*store, recorder(), report), vm::network_error_t);
 
     EXPECT_FALSE(report.data_replaced);
     EXPECT_FALSE(report.last_update);
-    EXPECT_EQ(temp_dir::contents_of(data), before);
+    EXPECT_EQ(kestrix::test::data_files_of(data), before);
     EXPECT_EQ(store->current(), old_data);
 }
 

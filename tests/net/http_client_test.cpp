@@ -30,7 +30,7 @@ std::string failure(const std::string& url) { return "Unable to download file " 
 
 // A client that gives up after one second of silence and accepts at most
 // 1000 bytes, so that time-outs and the size limit can be tested quickly.
-http_client::options small_limits() { return {1000ms, 1000}; }
+http_client::options small_limits() { return {1000ms, 1000, 10000ms}; }
 
 // Accepts, reads the request, and says nothing for ten seconds: far longer
 // than the tests' time-out, yet a client without any time-out still gets an
@@ -282,7 +282,7 @@ TEST(DownloadFile, SeveralThreadsShareOneClient) {
 TEST(DownloadFile, ClientShutsDownCleanlyAfterATimeOut) {
     loopback_server server(stay_silent);
     {
-        const http_client client({200ms, 1000});
+        const http_client client({200ms, 1000, 10000ms});
         EXPECT_THROW(client.get(server.url("/")), vm::network_error_t);
     }
     const http_client idle(small_limits());

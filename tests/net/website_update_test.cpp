@@ -141,12 +141,12 @@ TEST_P(BrokenWebsiteInventory, LeavesEveryLocalFileAndTheCurrentDataUntouched) {
         website.remove(c.file);
     else
         website.put(c.file, c.body);
-    const auto files_before = temp_dir::contents_of(data_dir.path());
+    const auto files_before = kestrix::test::data_files_of(data_dir.path());
     const auto data_before = store->current();
 
     EXPECT_THROW(run_job(), vm::error_t);
 
-    EXPECT_EQ(temp_dir::contents_of(data_dir.path()), files_before);
+    EXPECT_EQ(kestrix::test::data_files_of(data_dir.path()), files_before);
     EXPECT_EQ(store->current(), data_before);
     EXPECT_FALSE(report.data_replaced);
     EXPECT_FALSE(report.last_update);
@@ -165,17 +165,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WebsiteUpdate, BrokenLocalSessionsFileStopsTheUpdateBeforeAnyRename) {
     data_dir.write("sessions.txt", "A DEFAULT courses_artsci.txt\nB DEFAULT courses_eng.txt\n");
-    const auto files_before = temp_dir::contents_of(data_dir.path());
+    const auto files_before = kestrix::test::data_files_of(data_dir.path());
     const auto data_before = store->current();
 
     EXPECT_ERROR_T(run_job(), vm::error_t, "Invalid study sessions file",
                    "There must be exactly one default study session", "load_study_sessions");
-    EXPECT_EQ(temp_dir::contents_of(data_dir.path()), files_before);
+    EXPECT_EQ(kestrix::test::data_files_of(data_dir.path()), files_before);
     EXPECT_EQ(store->current(), data_before);
 }
 
 TEST_F(WebsiteUpdate, StopDuringTheInventoriesWritesNothing) {
-    const auto files_before = temp_dir::contents_of(data_dir.path());
+    const auto files_before = kestrix::test::data_files_of(data_dir.path());
     const ProgressIndicator stopping{[](int value) {
                                          if (value > 0)
                                              throw vm::gracefully_stop_exception();
@@ -183,7 +183,7 @@ TEST_F(WebsiteUpdate, StopDuringTheInventoriesWritesNothing) {
                                      1000};
     EXPECT_THROW(kestrix::detail::website_update_job(*store, sites(), record, stopping, report),
                  vm::gracefully_stop_exception);
-    EXPECT_EQ(temp_dir::contents_of(data_dir.path()), files_before);
+    EXPECT_EQ(kestrix::test::data_files_of(data_dir.path()), files_before);
     EXPECT_FALSE(report.data_replaced);
 }
 
@@ -252,7 +252,7 @@ TEST_F(WebsiteUpdate, ExtraFilesAreChosenByVersionAndAgeAndTakeEffect) {
     EXPECT_EQ(generation_tag(*store->current()), "v2");
     // Nothing is left beside the data files.
     std::set<std::string> names;
-    for (const auto& [name, content] : temp_dir::contents_of(data_dir.path()))
+    for (const auto& [name, content] : kestrix::test::data_files_of(data_dir.path()))
         names.insert(name);
     EXPECT_EQ(names, (std::set<std::string>{"courses_artsci.txt", "courses_eng.txt", "courses_artsci_summer.txt",
                                             "altwkexcept.txt", "sessions.txt", "help.bin", "update.dat"}));
@@ -318,7 +318,7 @@ TEST_F(WebsiteUpdate, AFailedReloadPutsTheOldFilesBackSoTheNextStartWorks) {
               "Organic Chemistry v2");
 }
 
-TEST_F(WebsiteUpdate, StopAfterTheExtraFilesPutsThemBack) {
+TEST_F(WebsiteUpdate, StopWhileFetchingTheExtraFilesWritesNoneOfThem) {
     const std::int32_t now = seconds_of(fs::file_time_type::clock::now());
     const auto old_sessions = data_dir.read("sessions.txt");
     website.put("update1.dat",
@@ -331,9 +331,16 @@ TEST_F(WebsiteUpdate, StopAfterTheExtraFilesPutsThemBack) {
                                             1000};
     EXPECT_THROW(kestrix::detail::website_update_job(*store, sites(), record, stop_at_the_end, report),
                  vm::gracefully_stop_exception);
-    EXPECT_EQ(report.files_fetched, std::vector<std::string>{"sessions.txt"});
-    EXPECT_TRUE(report.files_restored);
+    EXPECT_TRUE(report.data_replaced);
+    EXPECT_TRUE(report.files_fetched.empty());
+    EXPECT_FALSE(report.files_restored);
     EXPECT_EQ(data_dir.read("sessions.txt"), old_sessions);
+    // Nothing staged is left behind either.
+    std::set<std::string> names;
+    for (const auto& [name, content] : kestrix::test::data_files_of(data_dir.path()))
+        names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"altwkexcept.txt", "courses_artsci.txt", "courses_artsci_summer.txt",
+                                            "courses_eng.txt", "sessions.txt", "update.dat"}));
 }
 
 } // namespace

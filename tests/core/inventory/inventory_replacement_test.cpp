@@ -1,5 +1,7 @@
 #include "inventory/inventory_replacement.hpp"
 
+#include "inventory/data_directory_lock.hpp"
+
 #include "inventory/inventory.hpp"
 #include "inventory/inventory_token_stream.hpp"
 #include "study_session/faculty_logic.hpp"
@@ -25,10 +27,13 @@ using kestrix::test::temp_dir;
 
 const std::vector<std::string> names{"courses_a.txt", "courses_b.txt", "courses_c.txt"};
 
+// The files of dir, except the data directory's lock file, which stays once
+// made.
 std::set<std::string> files_in(const fs::path& dir) {
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir))
         files.insert(entry.path().filename().string());
+    files.erase(std::string(data_lock_file_name));
     return files;
 }
 

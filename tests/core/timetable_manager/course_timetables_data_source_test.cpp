@@ -68,9 +68,9 @@ protected:
     }
 
     void expect_failure_changes_nothing(const std::function<void()>& build) {
-        const auto before = temp_dir::contents_of(dir.path());
+        const auto before = kestrix::test::data_files_of(dir.path());
         EXPECT_ANY_THROW(build());
-        EXPECT_EQ(temp_dir::contents_of(dir.path()), before);
+        EXPECT_EQ(kestrix::test::data_files_of(dir.path()), before);
     }
 };
 
@@ -89,7 +89,7 @@ TEST_F(CourseTimetablesFromSource, ReadsEveryInventoryThenInstallsThemAndReadsTh
         EXPECT_EQ(dir.read(each.name()), printed.str()) << each.name();
         EXPECT_NE(printed.str().find("_v2"), std::string::npos) << each.name();
     }
-    EXPECT_EQ(temp_dir::contents_of(dir.path()).size(), 5u); // no ".new" file left
+    EXPECT_EQ(kestrix::test::data_files_of(dir.path()).size(), 5u); // no ".new" file left
     EXPECT_EQ(progress, (std::vector<int>{33, 66, 100}));
 }
 
@@ -109,19 +109,19 @@ TEST_F(CourseTimetablesFromSource, AnInventoryThatCannotBeReadWritesNothing) {
 
 TEST_F(CourseTimetablesFromSource, AFailedNumberConversionIsAParserError) {
     source.failing_name = "courses_eng.txt";
-    const auto before = temp_dir::contents_of(dir.path());
+    const auto before = kestrix::test::data_files_of(dir.path());
     EXPECT_ERROR_T(course_timetables(source, recorder(100), dir.path()), vm::parser_error_t,
                    "Unable to update inventory", "A parse error occurred", "course_timetables");
-    EXPECT_EQ(temp_dir::contents_of(dir.path()), before);
+    EXPECT_EQ(kestrix::test::data_files_of(dir.path()), before);
 }
 
 TEST_F(CourseTimetablesFromSource, ASessionsFileThatDoesNotFitRenamesNothing) {
     dir.write("sessions.txt", "Only courses_artsci.txt courses_missing.txt\n");
-    const auto before = temp_dir::contents_of(dir.path());
+    const auto before = kestrix::test::data_files_of(dir.path());
     EXPECT_ERROR_T(course_timetables(source, recorder(100), dir.path()), vm::error_t,
                    "Unable to find inventory courses_missing.txt, required by session Only", "unknown",
                    "must_find_if");
-    EXPECT_EQ(temp_dir::contents_of(dir.path()), before);
+    EXPECT_EQ(kestrix::test::data_files_of(dir.path()), before);
 }
 
 TEST_F(CourseTimetablesFromSource, AStopRequestedWhileReadingWritesNothing) {
@@ -130,9 +130,9 @@ TEST_F(CourseTimetablesFromSource, AStopRequestedWhileReadingWritesNothing) {
                                              throw vm::gracefully_stop_exception();
                                      },
                                      100};
-    const auto before = temp_dir::contents_of(dir.path());
+    const auto before = kestrix::test::data_files_of(dir.path());
     EXPECT_THROW(course_timetables(source, stopping, dir.path()), vm::gracefully_stop_exception);
-    EXPECT_EQ(temp_dir::contents_of(dir.path()), before);
+    EXPECT_EQ(kestrix::test::data_files_of(dir.path()), before);
 }
 
 TEST_F(CourseTimetablesFromSource, TheStoreSwapsTheNewDataInOnlyOnSuccess) {

@@ -4,10 +4,13 @@
 // title of every inventory and into the session names, so that a test can
 // tell which generation of files a course_timetables was read from.
 
+#include "inventory/data_directory_lock.hpp"
 #include "timetable_manager/course_timetables.hpp"
 
 #include "support/temp_dir.hpp"
 
+#include <filesystem>
+#include <map>
 #include <string>
 
 namespace kestrix::test {
@@ -26,6 +29,15 @@ inline void write_data_directory(const temp_dir& dir, const std::string& tag) {
     dir.write("altwkexcept.txt", "CHM299H1Y\n");
     dir.write("sessions.txt", "Fall/Winter_" + tag + " DEFAULT courses_artsci.txt courses_eng.txt\n"
                               "Summer_" + tag + " courses_artsci_summer.txt\n");
+}
+
+/// Every file of a data directory with its content, except the lock file,
+/// which stays once any reader or update has made it: what a test compares
+/// to show that a failed update changed nothing.
+inline std::map<std::string, std::string> data_files_of(const std::filesystem::path& directory) {
+    auto files = temp_dir::contents_of(directory);
+    files.erase(std::string(kestrix::detail::data_lock_file_name));
+    return files;
 }
 
 /// The tag of the files data was read from, or "" when its inventories and

@@ -22,6 +22,7 @@ TEST(BuildSettings, AreTheConfiguredValues) {
     EXPECT_EQ(settings::engineering_winter_url(), KESTRIX_EXPECTED_ENGINEERING_WINTER_URL);
     EXPECT_EQ(settings::contact_address(), KESTRIX_EXPECTED_CONTACT_ADDRESS);
     EXPECT_EQ(settings::http_timeout().count(), KESTRIX_EXPECTED_HTTP_TIMEOUT_SECONDS);
+    EXPECT_EQ(settings::http_deadline().count(), KESTRIX_EXPECTED_HTTP_DEADLINE_SECONDS);
     EXPECT_EQ(settings::http_max_bytes(), KESTRIX_EXPECTED_HTTP_MAX_BYTES);
 }
 
@@ -36,6 +37,7 @@ TEST(BuildSettings, AddressesHaveTheirRequiredForm) {
     EXPECT_TRUE(ends_with(settings::engineering_fall_url(), "/timetable/fall.html"));
     EXPECT_TRUE(ends_with(settings::engineering_winter_url(), "/timetable/winter.html"));
     EXPECT_GT(settings::http_timeout().count(), 0);
+    EXPECT_GE(settings::http_deadline(), settings::http_timeout());
     EXPECT_GT(settings::http_max_bytes(), 0u);
 }
 

@@ -1,5 +1,7 @@
 #include "update/file_rollback.hpp"
 
+#include "inventory/data_directory_lock.hpp"
+
 #include "support/expect_error.hpp"
 #include "support/temp_dir.hpp"
 
@@ -13,6 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace vm = vorel::mediator;
+using kestrix::detail::data_directory_update_lock;
 using kestrix::detail::file_rollback;
 using kestrix::test::temp_dir;
 using namespace std::chrono_literals;
@@ -36,7 +39,8 @@ TEST(FileRollback, RestoresContentAndAgeAndRemovesNewFiles) {
     // Remembering a replaced file again keeps its first record.
     rollback.remember(dir / "sessions.txt");
 
-    EXPECT_TRUE(rollback.restore().empty());
+    const data_directory_update_lock lock(dir.path());
+    EXPECT_TRUE(rollback.restore(lock).empty());
     EXPECT_TRUE(rollback.empty());
     EXPECT_EQ(dir.read("sessions.txt"), "old sessions\r\n");
     EXPECT_EQ(fs::last_write_time(dir / "sessions.txt"), old_time);
@@ -51,7 +55,8 @@ TEST(FileRollback, ClearKeepsTheReplacements) {
     rollback.remember(dir / "a.txt");
     dir.write("a.txt", "new");
     rollback.clear();
-    EXPECT_TRUE(rollback.restore().empty());
+    const data_directory_update_lock lock(dir.path());
+    EXPECT_TRUE(rollback.restore(lock).empty());
     EXPECT_EQ(dir.read("a.txt"), "new");
 }
 
@@ -76,7 +81,8 @@ TEST(FileRollback, ReportsWhatItCouldNotRestoreAndGoesOn) {
     dir.write("a.txt/inside", "x");
     dir.write("b.txt", "new b");
 
-    const auto failures = rollback.restore();
+    const data_directory_update_lock lock(dir.path());
+    const auto failures = rollback.restore(lock);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("a.txt"), std::string::npos) << failures[0];
     EXPECT_EQ(dir.read("b.txt"), "old b");

@@ -103,15 +103,12 @@ TEST(LastUpdateFile, FailedWriteIsAnErrorAndKeepsTheOldRecord) {
     const auto missing = dir / "no-such-directory";
     EXPECT_ERROR_T(write_last_update_date(missing, calendar_date(2014, 1, 3)), vm::error_t,
                    "Failed to open file '" + (missing / "update.dat").string() + "'", "unknown", "ofstream");
-    // A directory in the place of the file: the rename fails, nothing changes.
+    // A directory in the place of the file: refused before anything is
+    // written, nothing changes.
     std::filesystem::create_directory(dir / "update.dat");
-    try {
-        write_last_update_date(dir.path(), calendar_date(2014, 1, 3));
-        ADD_FAILURE() << "expected an error";
-    } catch (const vm::error_t& e) {
-        EXPECT_EQ(typeid(e), typeid(vm::error_t));
-        EXPECT_EQ(e.source(), "move_file") << e.what();
-    }
+    EXPECT_ERROR_T(write_last_update_date(dir.path(), calendar_date(2014, 1, 3)), vm::error_t,
+                   "Unable to save file '" + (dir / "update.dat").string() + "'",
+                   "It is a directory, not a regular file: only regular files are saved over", "check_save_target");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "update.dat"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 }

@@ -2,6 +2,7 @@
 // on 127.0.0.1, downloaded and parsed into new inventory files.
 #include "faculty_site.hpp"
 
+#include "inventory/data_directory_lock.hpp"
 #include "timetable_manager/course_timetables.hpp"
 #include "timetable_manager/timetable_data_store.hpp"
 #include "support/expect_error.hpp"
@@ -49,10 +50,12 @@ fs::path old_data_directory(const temp_dir& dir, const fs::path& source) {
     return data;
 }
 
+// Every file but the data directory's lock file, which stays once made.
 std::map<std::string, std::string> file_contents(const fs::path& directory) {
     std::map<std::string, std::string> contents;
     for (const auto& entry : fs::directory_iterator(directory))
         contents[entry.path().filename().string()] = temp_dir::read_file(entry.path());
+    contents.erase(std::string(kestrix::detail::data_lock_file_name));
     return contents;
 }
 
@@ -110,8 +113,8 @@ TEST_F(DirectUpdate, RebuildsEveryInventoryThroughNewFiles) {
     // The files were replaced, no ".new" file is left, and the files hold
     // exactly the data kept in memory.
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(data))
-        names.insert(entry.path().filename().string());
+    for (const auto& [name, content] : file_contents(data))
+        names.insert(name);
     EXPECT_EQ(names, std::set<std::string>(data_files.begin(), data_files.end()));
     const course_timetables reread(course_timetables::from_disk, data);
     expect_same_data(reread, updated);
