@@ -1,5 +1,7 @@
 #include "course_load/cld_parser.hpp"
 
+#include "generation/combinations.hpp"
+
 #include "activity/activity.hpp"
 #include "activity/codes.hpp"
 #include "inventory/inventory.hpp"
@@ -69,6 +71,12 @@ void course_load::cld_parse_result::add(const std::string& token, const inventor
     auto split = split_cld_token(token);
     if (!split)
         throw not_valid("parse_cld_token");
+    // The same cap as for computed configurations: each stored one costs a
+    // configuration, its conflict cache and a timetable set.
+    if (split->sessions.size() > max_configurations)
+        throw parser_error_t("too many stored configurations (" + std::to_string(split->sessions.size()) +
+                                 "; a course load holds at most " + std::to_string(max_configurations) + ")",
+                             "unknown", "add");
     const activity* course = nullptr;
     try {
         course = &in.find_activity(split->key);

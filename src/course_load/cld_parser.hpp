@@ -55,7 +55,9 @@ struct course_load::cld_parse_result {
     /// Adds the course of one token from the given inventory. Throws
     /// parser_error_t "not a valid course load file" for a token that does
     /// not match (source "parse_cld_token") or whose letter count differs
-    /// from the first entry's (source "add"). A course the inventory does not
+    /// from the first entry's (source "add"), and "too many stored
+    /// configurations (N; ...)" (source "add") for more letters than
+    /// max_configurations. A course the inventory does not
     /// have goes to the handler: false skips the line, true rethrows the
     /// lookup error. A line repeating the key of an earlier one is skipped.
     void add(const std::string& token, const inventory& in, course_load_error_handler& handler);

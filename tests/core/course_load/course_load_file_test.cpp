@@ -200,6 +200,17 @@ TEST_F(course_load_file_test, AFileLargerThanOneMebibyteIsRefused) {
                    "A course load file is never larger than 1 MiB", "course_load");
 }
 
+TEST_F(course_load_file_test, StoredConfigurationsAreCappedLikeComputedOnes) {
+    const auto with_letters = [&](std::size_t count) {
+        return dir.write("many.cld", "CLD3\ncourses_artsci.txt\tMAT137Y1" + std::string(count, 'Y') + "\n");
+    };
+    EXPECT_EQ(open(with_letters(10000).string()).GetConfigurationCount(), 10000u);
+    const auto too_many = with_letters(1000000).string();
+    EXPECT_ERROR_T(open(too_many), vm::parser_error_t,
+                   too_many + ": too many stored configurations (1000000; a course load holds at most 10000)", "unknown",
+                   "course_load");
+}
+
 TEST_F(course_load_file_test, SavingWithoutConfigurationsIsRefused) {
     CourseLoad load(snapshot, log.callback());
     load.SelectStudySession(0);
