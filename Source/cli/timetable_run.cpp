@@ -5,6 +5,7 @@
 #include "timetable_grid.hpp"
 
 #include "course_load/course_load_state.hpp"
+#include "generation/memory_budget.hpp"
 #include "timetable_manager/course_load.hpp"
 #include "vorel/core/error.hpp"
 
@@ -196,12 +197,16 @@ timetable_run generate_and_sort(detail::CourseLoad& load, std::vector<unsigned> 
     {
         progress_display display(std::cerr, "Generating", draw);
         const auto start = std::chrono::steady_clock::now();
-        load.GenerateTimetables(display.indicator(),
-                                [&display](detail::GenerationStatistics statistics) { display.statistics(statistics); });
+        load.GenerateTimetables(display.indicator(), [&display, &run](detail::GenerationStatistics statistics) {
+            run.storage_budget_reached = statistics.storage_budget_reached;
+            display.statistics(statistics);
+        });
         run.elapsed_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     for (unsigned set = 0; set < run.numbers.size(); ++set)
         run.total += load.GetTimetableCount(set);
+    if (run.storage_budget_reached)
+        std::cerr << detail::memory_shortage_text(detail::memory_shortage::timetables_kept, run.total) << '\n';
     // Milliseconds are as precise as a run's timing gets.
     run.elapsed_seconds = std::round(run.elapsed_seconds * 1000) / 1000;
     run.speed = run.elapsed_seconds > 0 ? static_cast<std::uint64_t>(static_cast<double>(run.total) / run.elapsed_seconds)

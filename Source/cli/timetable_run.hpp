@@ -24,11 +24,14 @@ struct timetable_run {
     /// Timetables per second over the whole run (the total when it took no
     /// measurable time).
     std::uint64_t speed = 0;
+    /// The timetables did not all fit in memory: some sets are incomplete.
+    bool storage_budget_reached = false;
 };
 
 /// load in state configs_selected with the configurations of numbers
 /// selected: generates (progress and statistics on a terminal; Ctrl-C ends it
-/// with gracefully_stop_exception), then sorts every set by args.sort.
+/// with gracefully_stop_exception), tells on standard error when the
+/// timetables did not all fit in memory, then sorts every set by args.sort.
 timetable_run generate_and_sort(detail::CourseLoad& load, std::vector<unsigned> numbers, const arguments& args);
 
 /// The report of a run: text, or with args.json the JSON document

@@ -3,15 +3,19 @@
 // update jobs in the data directory.
 #include "commands.hpp"
 #include "data_directory.hpp"
+#include "interrupt.hpp"
 #include "json_writer.hpp"
 #include "progress_display.hpp"
 
 #include "timetable_manager/timetable_manager.hpp"
 #include "update/calendar_date.hpp"
+#include "update/http_client.hpp"
 #include "update/last_update_record.hpp"
 #include "update/update_jobs.hpp"
 #include "update/update_sites.hpp"
 #include "update/website_check.hpp"
+#include "vorel/core/error.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <cstdio>
 #include <iostream>
@@ -105,10 +109,30 @@ int run_check(const arguments& args, const std::filesystem::path& directory, std
     return 0;
 }
 
+/// Courses per inventory, before and after: a faculty whose courses
+/// vanished (its pages had no tables) shows at once.
+void write_course_counts(std::ostream& out, const detail::update_job_report& report) {
+    for (const auto& count : report.inventories) {
+        out << "  " << count.name << ": " << group_digits(count.after)
+            << (count.after == 1 ? " course" : " courses") << " (" << group_digits(count.before) << " before";
+        if (count.after < count.before)
+            out << ", " << group_digits(count.before - count.after) << " fewer";
+        out << ")\n";
+    }
+}
+
 void write_job_report(std::ostream& out, const detail::update_job_report& report, const arguments& args) {
     if (args.json) {
         json_writer json(out);
         json.begin_object().member("data_replaced", report.data_replaced);
+        json.key("inventories").begin_array();
+        for (const auto& count : report.inventories)
+            json.begin_object()
+                .member("name", count.name)
+                .member("courses_before", static_cast<std::uint64_t>(count.before))
+                .member("courses_after", static_cast<std::uint64_t>(count.after))
+                .end_object();
+        json.end_array();
         date_member(json, "last_update", report.last_update);
         json.key("files_fetched").begin_array();
         for (const auto& name : report.files_fetched)
@@ -120,10 +144,11 @@ void write_job_report(std::ostream& out, const detail::update_job_report& report
         return;
     }
     out << (report.data_replaced ? "The course data has been replaced.\n" : "The course data is unchanged.\n");
+    write_course_counts(out, report);
     if (report.last_update)
         out << "Last update recorded: " << iso(*report.last_update) << '\n';
     for (const auto& name : report.files_fetched)
-        out << "Fetched " << name << '\n';
+        out << "Fetched " << vorel::mediator::quoted_input(name) << '\n';
 }
 
 /// The failures a job went past, on standard error.
@@ -166,6 +191,12 @@ int run_job(const arguments& args, detail::TimetableManager& manager, std::ostre
 } // namespace
 
 int run_update(const arguments& args, std::ostream& out) {
+    // Downloads wait in short slices; between them Ctrl-C ends the command
+    // through the stop of every long operation, whatever the server does.
+    const detail::scoped_download_tick stop_on_interrupt([] {
+        if (interrupt_requested())
+            throw vorel::mediator::gracefully_stop_exception();
+    });
     auto& manager = open_data_directory(args);
     if (args.update == update_kind::check)
         return run_check(args, manager.data_directory(), out);

@@ -2,12 +2,15 @@
 
 #include "activity/activity.hpp"
 #include "generation/generation_run.hpp"
+#include "generation/memory_budget.hpp"
 #include "generation/timetable_generation.hpp"
 #include "inventory/inventory.hpp"
 #include "sorting/timetable_sort.hpp"
 #include "timetable_manager/course_timetables.hpp"
 #include "vorel/core/error.hpp"
 
+#include <algorithm>
+#include <new>
 #include <numeric>
 #include <set>
 
@@ -239,8 +242,15 @@ std::vector<bool> course_load::generate_timetables(const ProgressIndicator& indi
     std::vector<const activity_configuration*> selected;
     for (const unsigned index : selected_configurations_)
         selected.push_back(&configurations_.at(index));
-    auto generated =
-        run_timetable_generation(selected, indicator, std::move(statistics), limits, default_storage_budget());
+    generated_timetables generated;
+    try {
+        generated =
+            run_timetable_generation(selected, indicator, std::move(statistics), limits, default_storage_budget());
+    } catch (const std::bad_alloc&) {
+        // Everything built is gone again: the course load is as before.
+        throw error_t(memory_shortage_text(memory_shortage::generation_failed), "Memory could not be allocated",
+                      "generate_timetables");
+    }
     timetable_sets_ = std::move(generated.sets);
     complete_ = generated.complete;
     state_ = course_load_state::timetables_generated;
@@ -283,7 +293,28 @@ std::vector<std::pair<std::string, std::string>> course_load::conflicts(unsigned
 
 void course_load::sort_timetables(unsigned set, const std::vector<unsigned>& criteria,
                                   const ProgressIndicator& indicator) {
-    detail::sort_timetables(set_at(set, "sort_timetables"), criteria, indicator);
+    auto& chosen = set_at(set, "sort_timetables");
+    if (criteria.empty())
+        return;
+    // Sorting first gives every timetable a score record and an entry in the
+    // display order, then merges with a buffer of half the order: refuse at
+    // once, with the set untouched, what cannot get that memory.
+    const std::uint64_t timetables = chosen.size();
+    const std::uint64_t unscored = timetables - std::min<std::uint64_t>(timetables, chosen.scores().size());
+    const std::uint64_t needed = unscored * (sizeof(timetable_score) + sizeof(std::uint32_t)) +
+                                 timetables / 2 * sizeof(std::uint32_t);
+    const std::uint64_t available = usable_memory();
+    if (needed > available)
+        throw error_t(memory_shortage_text(memory_shortage::sort_refused, timetables),
+                      "Sorting needs about " + std::to_string(needed >> 20) + " MiB, and about " +
+                          std::to_string(available >> 20) + " MiB can be had",
+                      "sort_timetables");
+    try {
+        detail::sort_timetables(chosen, criteria, indicator);
+    } catch (const std::bad_alloc&) {
+        throw error_t(memory_shortage_text(memory_shortage::sort_refused, timetables), "Memory could not be allocated",
+                      "sort_timetables");
+    }
 }
 
 std::vector<unsigned> course_load::sort_criteria(unsigned set) const { return set_at(set, "sort_criteria").criteria(); }

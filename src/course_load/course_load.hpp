@@ -135,9 +135,13 @@ public:
     /// configs_selected -> timetables_generated: one timetable set per
     /// selected configuration, in selected order. limits: one per selected
     /// configuration (0 = none), or none at all. Returns per set whether it
-    /// is complete. On any failure or stop the course load stays in
+    /// is complete. The timetables may take half of the memory the process
+    /// can have (default_storage_budget), shared between the sets; a set
+    /// that reaches its share is incomplete (memory_shortage_text tells the
+    /// student). On any failure or stop the course load stays in
     /// configs_selected without sets, and the statistics are not reported
-    /// again.
+    /// again; memory that cannot be allocated is error_t with the words of
+    /// memory_shortage::generation_failed (source "generate_timetables").
     std::vector<bool> generate_timetables(const ProgressIndicator& indicator, statistics_callback statistics,
                                           const std::optional<std::vector<unsigned>>& limits = std::nullopt);
     /// timetables_generated -> configs_selected.
@@ -151,6 +155,11 @@ public:
     /// Valid while the set lives.
     const decoded_timetable& timetable(unsigned set, std::uint64_t display_index);
     std::vector<std::pair<std::string, std::string>> conflicts(unsigned set) const;
+    /// Orders the set (sorting/timetable_sort.hpp). A sort that could not
+    /// get the memory for its score records, its order and its merge buffer
+    /// is refused before it starts, and one whose allocation fails ends,
+    /// both with error_t in the words of memory_shortage::sort_refused
+    /// (source "sort_timetables") and the set as it was.
     void sort_timetables(unsigned set, const std::vector<unsigned>& criteria, const ProgressIndicator& indicator);
     std::vector<unsigned> sort_criteria(unsigned set) const;
 

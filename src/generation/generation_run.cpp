@@ -1,19 +1,13 @@
 #include "generation/generation_run.hpp"
 
 #include "generation/generation_stats_tracker.hpp"
+#include "generation/memory_budget.hpp"
 
 #include <stdexcept>
-#include <unistd.h>
 
 namespace kestrix::detail {
 
-std::uint64_t default_storage_budget() {
-    const long pages = ::sysconf(_SC_PHYS_PAGES);
-    const long page_size = ::sysconf(_SC_PAGE_SIZE);
-    if (pages <= 0 || page_size <= 0)
-        return unlimited;
-    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size) / 2;
-}
+std::uint64_t default_storage_budget() { return usable_memory() / 2; }
 
 generation_run_result run_generation(const std::vector<const search_space*>& spaces,
                                      const std::vector<std::uint64_t>& limits, const ProgressIndicator& indicator,
@@ -27,8 +21,11 @@ generation_run_result run_generation(const std::vector<const search_space*>& spa
     std::uint64_t stored_bytes = 0;
     for (unsigned i = 0; i < count; ++i) {
         const auto& space = *spaces[i];
+        // An equal share of what is left for each space still to come: what
+        // one leaves unused goes to the next, and none can starve the rest.
         const std::uint64_t left = storage_budget > stored_bytes ? storage_budget - stored_bytes : 0;
-        const std::uint64_t room = space.width == 0 ? unlimited : left / space.width;
+        const std::uint64_t share = left / (count - i);
+        const std::uint64_t room = space.width == 0 ? unlimited : share / space.width;
         auto& storage = run.storage.emplace_back(space.width);
         const auto result = search_timetables(space, limits[i], room, storage, progress, stats);
         if (result == search_result::budget_reached)

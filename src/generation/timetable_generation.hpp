@@ -31,8 +31,10 @@ struct generated_timetables {
 /// over the run). A configuration stopped by its limit keeps what it found,
 /// is marked incomplete, and the run goes on with the next one.
 /// storage_budget: bytes of packed timetables the run may store, over all
-/// configurations; a configuration that reaches it stops like one that
-/// reaches its limit, and the statistics record it. A set also stops at 2^32
+/// configurations, each taking at most an equal share of what the ones
+/// before it left (run_generation); a configuration that reaches its share
+/// stops like one that reaches its limit, and the statistics record it
+/// (memory_shortage_text says so to the student). A set also stops at 2^32
 /// timetables (its display order holds 4-byte indices).
 ///
 /// Progress: one subtask per configuration, one level per position inside

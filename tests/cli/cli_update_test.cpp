@@ -120,7 +120,12 @@ TEST_F(CliUpdateTest, WebsiteUpdateInstallsTheNewDataAndTheExtraFiles) {
     const auto result = cli({"update", "--website", "--website-url", website.base_url()});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.err, "");
+    // The website's Arts and Science inventory has one course where the
+    // data had six: the loss shows.
     EXPECT_EQ(result.out, "The course data has been replaced.\n"
+                          "  courses_artsci.txt: 1 course (6 before, 5 fewer)\n"
+                          "  courses_eng.txt: 1 course (1 before)\n"
+                          "  courses_artsci_summer.txt: 1 course (1 before)\n"
                           "Last update recorded: 2025-09-05\n"
                           "Fetched notes.txt\n");
     EXPECT_EQ(temp.read("data/courses_artsci.txt"), artsci);
@@ -167,6 +172,23 @@ TEST_F(CliUpdateTest, WebsiteUpdateReportsAsJson) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_TRUE(result.out.starts_with("{\n"
                                        "  \"data_replaced\": true,\n"
+                                       "  \"inventories\": [\n"
+                                       "    {\n"
+                                       "      \"name\": \"courses_artsci.txt\",\n"
+                                       "      \"courses_before\": 6,\n"
+                                       "      \"courses_after\": 6\n"
+                                       "    },\n"
+                                       "    {\n"
+                                       "      \"name\": \"courses_eng.txt\",\n"
+                                       "      \"courses_before\": 1,\n"
+                                       "      \"courses_after\": 1\n"
+                                       "    },\n"
+                                       "    {\n"
+                                       "      \"name\": \"courses_artsci_summer.txt\",\n"
+                                       "      \"courses_before\": 1,\n"
+                                       "      \"courses_after\": 1\n"
+                                       "    }\n"
+                                       "  ],\n"
                                        "  \"last_update\": \"2025-09-05\",\n"
                                        "  \"files_fetched\": [],\n"
                                        "  \"files_restored\": false,\n"

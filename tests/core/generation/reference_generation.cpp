@@ -141,8 +141,9 @@ reference_run run_reference_generation(const std::vector<const detail::search_sp
     for (std::size_t s = 0; s < spaces.size(); ++s) {
         const auto& space = *spaces[s];
         const std::uint64_t left = storage_budget > stored_bytes ? storage_budget - stored_bytes : 0;
+        const std::uint64_t share = left / (spaces.size() - s);
         context c{space, tracker, stats, plain_arena(space.width), limits[s],
-                  space.width == 0 ? detail::unlimited : left / space.width};
+                  space.width == 0 ? detail::unlimited : share / space.width};
         const auto root = c.arena.acquire();
         if (space.values.empty()) {
             if (may_store(c))

@@ -260,23 +260,28 @@ TEST(TimetableGeneration, StatisticsOverTwoConfigurationsAndLimitsPerConfigurati
                    "Invalid number of timetable limits. Expected 2, got 1", "unknown", "generate_timetables");
 }
 
-TEST(TimetableGeneration, StorageBudgetStopsLikeALimitAndIsReported) {
+TEST(TimetableGeneration, StorageBudgetIsSharedAndStopsLikeALimit) {
     course_set courses;
     const auto* a = courses.add("AAA100H1", {{F, joined(day_sections('L', 0, 24), day_sections('T', 1, 24))}});
+    const auto* b = courses.add("BBB100H1", {{F, day_sections('L', 2, 3)}});
     configurations list;
-    list.add({&a->sessions()[0]});
+    list.add({&a->sessions()[0]}); // 576 timetables of 2 bytes
+    list.add({&b->sessions()[0]}); // 3 of 1 byte: leaves most of its share
     list.add({&a->sessions()[0]});
     std::vector<GenerationStatistics> reports;
     const auto generated = run_timetable_generation(list.all(), quiet(),
                                                     [&](GenerationStatistics s) { reports.push_back(s); },
-                                                    std::nullopt, 2 * 500 + 1); // 2 bytes each
-    EXPECT_EQ(generated.sets[0].size(), 500u);
-    EXPECT_EQ(generated.sets[1].size(), 0u);
-    EXPECT_EQ(generated.complete, (std::vector<bool>{false, false}));
+                                                    std::nullopt, 3 * 200 + 2);
+    // The first takes its third (200 bytes), not all: the others still get
+    // theirs, and what the second leaves goes to the third.
+    EXPECT_EQ(generated.sets[0].size(), 100u);
+    EXPECT_EQ(generated.sets[1].size(), 3u);
+    EXPECT_EQ(generated.sets[2].size(), (602u - 200u - 3u) / 2);
+    EXPECT_EQ(generated.complete, (std::vector<bool>{false, true, false}));
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_FALSE(reports[0].storage_budget_reached);
     EXPECT_TRUE(reports[1].storage_budget_reached);
-    EXPECT_EQ(reports[1].timetables, 500u);
+    EXPECT_EQ(reports[1].timetables, 100u + 3u + 199u);
 }
 
 TEST(TimetableGeneration, StopDuringTheSecondConfigurationLeavesNothingAndReportsNoMore) {
