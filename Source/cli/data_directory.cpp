@@ -3,6 +3,7 @@
 #include "timetable_manager/timetable_manager.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/path_helpers.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -37,10 +38,10 @@ unsigned find_study_session(const std::vector<detail::study_session_listing>& se
     }
     std::string known;
     for (const auto& session : sessions)
-        known += (known.empty() ? "" : ", ") + ("'" + session.name + "'");
+        known += (known.empty() ? "" : ", ") + ("'" + vm::quoted_input(session.name) + "'");
     if (!name)
         throw vm::error_t("No default study session", "unknown", "find_study_session");
-    throw vm::error_t("No study session is called '" + *name + "'", "The study sessions are " + known,
+    throw vm::error_t("No study session is called '" + vm::quoted_input(*name) + "'", "The study sessions are " + known,
                       "find_study_session");
 }
 

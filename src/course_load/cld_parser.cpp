@@ -7,6 +7,7 @@
 #include "inventory/inventory.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/must_find.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <sstream>
 
@@ -114,7 +115,7 @@ void course_load::cld3_parser::parse(cld_parse_result& result, course_load_error
         std::string token;
         words >> name >> token;
         result.inventory_names.insert(name);
-        const inventory* in = vorel::mediator::must_find(inventories_, name, name + ": no such inventory file");
+        const inventory* in = vorel::mediator::must_find(inventories_, name, vorel::mediator::quoted_input(name) + ": no such inventory file");
         result.add(token, *in, handler);
     }
 }

@@ -7,6 +7,7 @@
 #include "vorel/core/checked_stream.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/must_find.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <algorithm>
 #include <array>
@@ -88,7 +89,7 @@ void inventory::add_session_to(department_map& departments, const inventory* own
 }
 
 const activity& inventory::find_activity(const std::string& key) const {
-    const std::string message = "Unable to locate " + key + " in inventory";
+    const std::string message = "Unable to locate " + vorel::mediator::quoted_input(key) + " in inventory";
     const auto& list = vorel::mediator::must_find(activities_, key.substr(0, 3), message);
     return vorel::mediator::must_find_if(list, [&](const activity& a) { return has_key(a, key); }, message);
 }

@@ -4,6 +4,7 @@
 #include "study_session/faculty_logic.hpp"
 #include "activity/text.hpp"
 #include "vorel/core/error.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <array>
 #include <ostream>
@@ -72,7 +73,7 @@ void inventory_token_stream::add_code(std::string_view text) {
         code += letter;
     }
     if (!is_session_code(code))
-        throw parser_error_t("Invalid " + token_kind_name(token_kind::code) + ": " + std::string(text),
+        throw parser_error_t("Invalid " + token_kind_name(token_kind::code) + ": " + vorel::mediator::quoted_input(text),
                              "unknown", "add");
     tokens_.emplace_back(token_kind::code, std::move(code));
 }
@@ -85,7 +86,7 @@ void inventory_token_stream::add_section(std::string_view text) {
     text = trim(text);
     if (!is_section_code(text))
         throw parser_error_t("Invalid " + token_kind_name(token_kind::section) + ": " +
-                                 std::string(text),
+                                 vorel::mediator::quoted_input(text),
                              "unknown", "add");
     tokens_.emplace_back(token_kind::section, std::string(text));
 }

@@ -7,6 +7,7 @@
 #include "parsers/find_elements.hpp"
 #include "update/http_client.hpp"
 #include "vorel/core/error.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <algorithm>
 #include <array>
@@ -110,7 +111,7 @@ std::optional<std::string> ArtsciParserBase::process_file(const std::string& nam
         // This page describes a program with a timetable of its own.
         if (name == "ctep.html")
             return std::nullopt;
-        throw parser_error_t("Invalid input file: " + name,
+        throw parser_error_t("Invalid input file: " + vorel::mediator::quoted_input(name),
                              "File does not contain a table with timetable data", "operator()");
     }
     return std::string(tables.front());

@@ -2,6 +2,7 @@
 
 #include "study_session/faculty_logic.hpp"
 #include "vorel/core/error.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <cstdint>
 #include <limits>
@@ -67,7 +68,7 @@ int alternation_week(std::string_view note) {
 
 std::string engineering_section_code(std::string_view name, bool first_week) {
     const auto fail = [&](const std::string& reason) {
-        throw vorel::mediator::parser_error_t("Invalid section name: " + std::string(name), reason,
+        throw vorel::mediator::parser_error_t("Invalid section name: " + vorel::mediator::quoted_input(name), reason,
                                               "engineering_section_code");
     };
     // Shorter names would give a code the inventory refuses anyway; saying

@@ -7,6 +7,7 @@
 #include "timeslot/time_text.hpp"
 #include "update/http_client.hpp"
 #include "vorel/core/error.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <algorithm>
 #include <stdexcept>
@@ -30,7 +31,7 @@ std::string section_code_of(const std::string& table, const std::string& name, b
     try {
         return engineering_section_code(name, first_week);
     } catch (const parser_error_t& error) {
-        throw parser_error_t(table + ": invalid section name: " + name, error.reason(), "parse_table");
+        throw parser_error_t(table + ": invalid section name: " + vorel::mediator::quoted_input(name), error.reason(), "parse_table");
     }
 }
 
@@ -39,7 +40,7 @@ std::string timeslot_of(const std::string& table, const std::string& day, const 
     try {
         return format_timeslot(day, start, end, alternate);
     } catch (const std::out_of_range&) {
-        throw parser_error_t(table + ": invalid day name: " + day,
+        throw parser_error_t(table + ": invalid day name: " + vorel::mediator::quoted_input(day),
                              "A day name is one of Mon, Tue, Wed, Thu, Fri", "parse_table");
     } catch (const parser_error_t& error) {
         throw parser_error_t(table + ": " + error.message(), "A time is written as h:mm", "parse_table");

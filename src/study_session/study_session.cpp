@@ -6,6 +6,7 @@
 #include "activity/text.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/must_find.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <algorithm>
 #include <istream>
@@ -75,7 +76,7 @@ study_session::study_session(std::string_view line, const std::deque<inventory>&
             const std::string piece(list.substr(0, end));
             const inventory& found = vorel::mediator::must_find_if(
                 inventories, [&](const inventory& inv) { return inv.name() == piece; },
-                "Unable to find inventory " + piece + ", required by session " + name_);
+                "Unable to find inventory " + vorel::mediator::quoted_input(piece) + ", required by session " + vorel::mediator::quoted_input(name_));
             inventories_.push_back(&found);
         }
         list.remove_prefix(end == list.size() ? end : end + 1);
@@ -96,7 +97,7 @@ const activity& study_session::find_activity(const std::string& key) const {
     for (const inventory* inv : inventories_)
         if (const activity* found = inv->try_find_activity(key))
             return *found;
-    throw error_t("Cannot find activity " + key + " in the inventories of study session " + name_,
+    throw error_t("Cannot find activity " + vorel::mediator::quoted_input(key) + " in the inventories of study session " + vorel::mediator::quoted_input(name_),
                   "unknown", "find_activity");
 }
 

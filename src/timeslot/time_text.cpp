@@ -2,6 +2,7 @@
 
 #include "timeslot/weekday.hpp"
 #include "vorel/core/error.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <stdexcept>
 
@@ -19,7 +20,7 @@ std::string canonicalize(std::string_view time) {
                        is_digit(time[0]) && is_digit(time[colon - 1]) &&
                        is_digit(time[colon + 1]) && is_digit(time[colon + 2]);
     if (!valid)
-        throw vorel::mediator::parser_error_t("Invalid time string: " + std::string(time), "unknown",
+        throw vorel::mediator::parser_error_t("Invalid time string: " + vorel::mediator::quoted_input(time), "unknown",
                                               "canonicalize");
     int hour = 0;
     for (std::size_t i = 0; i < colon; ++i)

@@ -2,6 +2,7 @@
 
 #include "timeslot/weekday.hpp"
 #include "vorel/core/error.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <stdexcept>
 #include <string>
@@ -151,7 +152,7 @@ bool conflicts(const timeslot& a, const timeslot& b) {
 void add_timeslots(std::vector<timeslot>& out, std::string_view text, bool first_week) {
     const auto match = match_timeslots_text(text);
     if (!match)
-        throw vorel::mediator::parser_error_t("Invalid timeslots: " + std::string(text), "unknown",
+        throw vorel::mediator::parser_error_t("Invalid timeslots: " + vorel::mediator::quoted_input(text), "unknown",
                                               "add_timeslots");
     std::vector<timeslot> read;
     read.reserve(match->days.size());
@@ -160,7 +161,7 @@ void add_timeslots(std::vector<timeslot>& out, std::string_view text, bool first
             read.emplace_back(letter, match->times, match->alternate, first_week);
     } catch (const std::out_of_range&) {
         // The letters are known to be valid, so this is the grid's end.
-        throw vorel::mediator::parser_error_t("Invalid timeslots: " + std::string(text),
+        throw vorel::mediator::parser_error_t("Invalid timeslots: " + vorel::mediator::quoted_input(text),
                                               "The meeting runs past 22:00", "add_timeslots");
     }
     out.insert(out.end(), read.begin(), read.end());

@@ -2,6 +2,7 @@
 
 #include "activity/text.hpp"
 #include "vorel/core/error.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <charconv>
 #include <ostream>
@@ -48,7 +49,7 @@ version::version(std::string_view text) {
     if (!two_dots || !read_part(trimmed.substr(0, first_dot), major) ||
         !read_part(trimmed.substr(first_dot + 1, last_dot - first_dot - 1), minor) ||
         !read_part(trimmed.substr(last_dot + 1), patch))
-        throw vorel::mediator::error_t("Invalid version string: " + std::string(text), "unknown", "version");
+        throw vorel::mediator::error_t("Invalid version string: " + vorel::mediator::quoted_input(text), "unknown", "version");
 }
 
 // Decimal whatever the stream's flags say (a stream left in hex mode must

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, StudySessionLine, testing::Values(
     line_case{"keyword_glued_to_name", "Summer DEFAULTcourses_eng.txt",
               "Unable to find inventory DEFAULTcourses_eng.txt, required by session Summer", "must_find_if"},
     line_case{"vertical_tab_is_not_a_separator", "Summer courses_eng.txt\vcourses_artsci.txt",
-              "Unable to find inventory courses_eng.txt\vcourses_artsci.txt, required by session Summer",
+              "Unable to find inventory courses_eng.txt\\x0Bcourses_artsci.txt, required by session Summer",
               "must_find_if"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on

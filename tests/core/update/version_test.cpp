@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -46,30 +48,34 @@ struct invalid_text_case {
     const char* name;
     friend void PrintTo(const invalid_text_case& c, std::ostream* out) { *out << c.name; }
     std::string text;
+    /// The text as the message shows it, when that differs: control bytes
+    /// escaped.
+    std::optional<std::string> shown = std::nullopt;
 };
 
 class VersionInvalidText : public testing::TestWithParam<invalid_text_case> {};
 
 TEST_P(VersionInvalidText, IsAnErrorNamingTheText) {
     const std::string& text = GetParam().text;
-    EXPECT_ERROR_T(version{text}, vm::error_t, "Invalid version string: " + text, "unknown", "version");
+    EXPECT_ERROR_T(version{text}, vm::error_t, "Invalid version string: " + GetParam().shown.value_or(text), "unknown",
+                   "version");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, VersionInvalidText,
-    testing::Values(invalid_text_case{"empty", ""}, invalid_text_case{"only_blanks", "  \n"},
+    testing::Values(invalid_text_case{"empty", ""}, invalid_text_case{"only_blanks", "  \n", "  \\n"},
                     invalid_text_case{"two_parts", "1.2"}, invalid_text_case{"four_parts", "1.2.3.4"},
                     invalid_text_case{"empty_middle", "1..3"}, invalid_text_case{"empty_first", ".2.3"},
                     invalid_text_case{"empty_last", "1.2."}, invalid_text_case{"only_dots", ".."},
                     invalid_text_case{"blank_inside", "1. 2.3"}, invalid_text_case{"blank_before_dot", "1 .2.3"},
-                    invalid_text_case{"inner_line_break", "1.2\n.3"}, invalid_text_case{"sign_alone", "+.1.2"},
+                    invalid_text_case{"inner_line_break", "1.2\n.3", "1.2\\n.3"}, invalid_text_case{"sign_alone", "+.1.2"},
                     invalid_text_case{"plus", "+"}, invalid_text_case{"double_sign", "1.--2.3"},
                     invalid_text_case{"plus_minus", "1.+-2.3"}, invalid_text_case{"letters", "1.2.3a"},
                     invalid_text_case{"hex", "0x1.2.3"}, invalid_text_case{"decimal_point_comma", "1,2.3.4"},
                     invalid_text_case{"overflow", "2147483648.0.0"},
                     invalid_text_case{"negative_overflow", "0.-2147483649.0"},
                     invalid_text_case{"huge", "99999999999999999999.0.0"},
-                    invalid_text_case{"nul_inside", std::string("1.2\0.3", 6)},
+                    invalid_text_case{"nul_inside", std::string("1.2\0.3", 6), "1.2\\x00.3"},
                     invalid_text_case{"html_page", "<html><body>Not found</body></html>"}),
     [](const auto& info) { return std::string(info.param.name); });
 
