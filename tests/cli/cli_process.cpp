@@ -21,7 +21,8 @@ constexpr auto run_limit = std::chrono::minutes(2);
 /// argv for execv, built before fork: only async-signal-safe calls are
 /// allowed between fork and exec in a process with threads.
 struct argv_storage {
-    explicit argv_storage(const std::vector<std::string>& args) : words{KESTRIX_CLI_PROGRAM} {
+    explicit argv_storage(const std::vector<std::string>& args) : argv_storage(KESTRIX_CLI_PROGRAM, args) {}
+    argv_storage(const std::string& program, const std::vector<std::string>& args) : words{program} {
         words.insert(words.end(), args.begin(), args.end());
         for (auto& word : words)
             pointers.push_back(word.data());
@@ -91,7 +92,16 @@ void copy_cli_fixture(const std::string& fixture, const std::filesystem::path& d
 }
 
 cli_result run_cli(const std::vector<std::string>& args, const std::filesystem::path& cwd) {
-    argv_storage argv(args);
+    std::vector<std::string> argv{KESTRIX_CLI_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return run_program(argv, cwd);
+}
+
+std::string cli_program() { return KESTRIX_CLI_PROGRAM; }
+
+cli_result run_program(const std::vector<std::string>& program_and_args, const std::filesystem::path& cwd) {
+    argv_storage argv(program_and_args.at(0),
+                      std::vector<std::string>(program_and_args.begin() + 1, program_and_args.end()));
     const std::string directory = cwd.string();
     int out_pipe[2], err_pipe[2];
     check(::pipe2(out_pipe, O_CLOEXEC) == 0, "pipe");
@@ -170,6 +180,11 @@ bool cli_on_terminal::wait_for_terminal_text(std::string_view text, std::chrono:
 }
 
 void cli_on_terminal::interrupt() { ::kill(pid_, SIGINT); }
+
+bool cli_on_terminal::ended() const {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+}
 
 cli_result cli_on_terminal::wait() {
     std::vector<std::pair<int, std::string*>> streams{{out_, &out_text_}};

@@ -30,6 +30,12 @@ void copy_cli_fixture(const std::string& fixture, const std::filesystem::path& d
 /// shows SIGKILL).
 cli_result run_cli(const std::vector<std::string>& args, const std::filesystem::path& cwd);
 
+/// Runs any program the same way: argv[0] is its path.
+cli_result run_program(const std::vector<std::string>& argv, const std::filesystem::path& cwd);
+
+/// The path of kestrix-cli.
+std::string cli_program();
+
 /// kestrix-cli with standard error on a pseudo-terminal and standard output
 /// on a pipe. Its address space is limited to memory_limit bytes (0: no
 /// limit), so that a run that fails to stop cannot take the machine's memory.
@@ -47,6 +53,8 @@ public:
     bool wait_for_terminal_text(std::string_view text, std::chrono::seconds timeout);
     /// Sends SIGINT, as Ctrl-C on the terminal does.
     void interrupt();
+    /// Whether the program has ended (without collecting its status).
+    bool ended() const;
     /// Waits for the end (killing the program after two minutes) and returns
     /// the status and everything written; err is the terminal's text.
     cli_result wait();

@@ -71,6 +71,13 @@ TEST_F(DirectUpdateJob, ReplacesTheDataAndRecordsToday) {
     EXPECT_EQ(temp_dir::read_file(data / "courses_artsci.txt").find("OLD100H1F"), std::string::npos);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 1000);
+    // One course each before; what the pages hold now.
+    ASSERT_EQ(report.inventories.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(report.inventories[i].name, inventories[i].name());
+        EXPECT_EQ(report.inventories[i].before, 1u);
+        EXPECT_EQ(report.inventories[i].after, inventories[i].activity_count());
+    }
 }
 
 TEST_F(DirectUpdateJob, AFailedRebuildKeepsTheFilesTheDataAndTheDate) {

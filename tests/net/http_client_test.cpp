@@ -179,6 +179,56 @@ TEST(DownloadFile, SlowButSteadyServerIsServed) {
     EXPECT_EQ(client.get(server.url("/slow")), "ababababab");
 }
 
+// A byte every 100 ms, each well within the time-out, for a body that
+// would take a minute and a half.
+void trickle(server_connection& connection) {
+    connection.send("HTTP/1.1 200 OK\r\nContent-Length: 900\r\nConnection: close\r\n\r\n");
+    for (int i = 0; i < 900; ++i)
+        if (!connection.send("x") || !connection.pause(100ms))
+            return;
+}
+
+TEST(DownloadFile, ATricklingServerMeetsTheDeadline) {
+    loopback_server server(trickle);
+    const http_client client({1000ms, 1000, 700ms});
+    const std::string url = server.url("/courses_eng.txt");
+    EXPECT_ERROR_T(client.get(url), vm::network_error_t, failure(url), "The download did not finish within 700 milliseconds",
+                   "download_file_impl");
+    loopback_server quick(loopback_server::reply(loopback_server::response("HTTP/1.1 200 OK", "next")));
+    EXPECT_EQ(client.get(quick.url("/")), "next");
+}
+
+TEST(DownloadFile, TheTickIsCalledWhileWaitingAndItsExceptionStopsTheDownload) {
+    loopback_server server(trickle);
+    const http_client client(small_limits());
+    int ticks = 0;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_THROW(client.get(server.url("/courses_eng.txt"),
+                            [&] {
+                                if (++ticks == 10)
+                                    throw vm::gracefully_stop_exception();
+                            }),
+                 vm::gracefully_stop_exception);
+    EXPECT_EQ(ticks, 10);
+    // Ten waits of at most download_tick_interval each, not the trickle's minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 5s);
+
+    // The tick installed for the thread reaches download_file_impl, deep
+    // inside an update, and goes away with its scope.
+    bool stopped = false;
+    {
+        const kestrix::detail::scoped_download_tick stop([] { throw vm::gracefully_stop_exception(); });
+        try {
+            download_file_impl(server.url("/courses_artsci.txt"));
+        } catch (const vm::gracefully_stop_exception&) {
+            stopped = true;
+        }
+    }
+    EXPECT_TRUE(stopped);
+    loopback_server quick(loopback_server::reply(loopback_server::response("HTTP/1.1 200 OK", "no tick now")));
+    EXPECT_EQ(download_file_impl(quick.url("/")), "no tick now");
+}
+
 TEST(DownloadFile, TruncatedBodyIsANetworkError) {
     loopback_server server(
         loopback_server::reply("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\nonly ten b"));
@@ -224,6 +274,7 @@ TEST(DownloadFile, DefaultOptionsAreTheBuildSettings) {
     const auto options = http_client::default_options();
     EXPECT_EQ(options.timeout, kestrix::detail::build_settings::http_timeout());
     EXPECT_EQ(options.max_body_bytes, kestrix::detail::build_settings::http_max_bytes());
+    EXPECT_EQ(options.deadline, kestrix::detail::build_settings::http_deadline());
     EXPECT_EQ(kestrix::detail::default_http_client().settings().timeout, options.timeout);
     EXPECT_EQ(kestrix::detail::default_http_client().settings().max_body_bytes, options.max_body_bytes);
 }
@@ -318,6 +369,19 @@ TEST(FacultyWebsiteReachable, UnconfiguredBuildIsOfflineAtOnce) {
     if (url.find(".invalid/") == std::string::npos)
         GTEST_SKIP() << "the build names a real faculty site: " << url;
     EXPECT_FALSE(kestrix::detail::faculty_website_reachable());
+}
+
+} // namespace
+
+namespace {
+
+TEST(UrlEncodeFileName, KeepsOnlyUnreservedBytes) {
+    using kestrix::detail::url_encode_file_name;
+    EXPECT_EQ(url_encode_file_name("courses_artsci_summer.txt"), "courses_artsci_summer.txt");
+    EXPECT_EQ(url_encode_file_name("q?x=1"), "q%3Fx%3D1");
+    EXPECT_EQ(url_encode_file_name("a b#c/d"), "a%20b%23c%2Fd");
+    EXPECT_EQ(url_encode_file_name("100%~"), "100%25~");
+    EXPECT_EQ(url_encode_file_name("caf\xc3\xa9\n"), "caf%C3%A9%0A");
 }
 
 } // namespace

@@ -124,7 +124,21 @@ void keep_attributes_of(const fs::path& original, const fs::path& file) {
 
 void sync_file(const fs::path& file) { fsync_path(file, O_RDONLY); }
 
-void sync_directory(const fs::path& directory) { fsync_path(directory, O_RDONLY | O_DIRECTORY); }
+void sync_directory(const fs::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0 && ::fsync(fd) == 0) {
+        ::close(fd);
+        return;
+    }
+    const int saved = errno;
+    if (fd >= 0)
+        ::close(fd);
+    // A file system that cannot flush a directory by itself (some network
+    // and user-space ones) says so; there is nothing more to do there.
+    if (fd >= 0 && (saved == EINVAL || saved == ENOTSUP || saved == ENOSYS))
+        return;
+    throw error_t("Failed to write file '" + directory.string() + "'", std::strerror(saved), "ofstream");
+}
 
 void sync_to_disk(const fs::path& file) {
     sync_file(file);

@@ -64,7 +64,8 @@ void keep_attributes_of(const std::filesystem::path& original, const std::filesy
 void sync_file(const std::filesystem::path& file);
 
 /// Flushes a directory's entries (new names, renames, removals) to the
-/// disk. Throws error_t (source "ofstream") on failure.
+/// disk. Throws error_t (source "ofstream") on failure; a file system that
+/// answers that it cannot flush directories is no failure.
 void sync_directory(const std::filesystem::path& directory);
 
 /// sync_file(file), then sync_directory of its parent.
