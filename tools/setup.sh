@@ -25,9 +25,10 @@ esac
 
 build_packages=(g++ cmake ninja-build ccache libboost-dev python3 libwxgtk3.2-dev)
 # Xvfb and X11 for the window tests; dpkg-dev (dpkg-shlibdeps), file and
-# desktop-file-utils for the package test.
+# desktop-file-utils for the package test; strace for the tests that inject
+# errors and kills into the system calls that replace files.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev
-               dpkg-dev file desktop-file-utils)
+               dpkg-dev file desktop-file-utils strace)
 
 install_missing() {
   local missing=()

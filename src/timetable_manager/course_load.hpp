@@ -108,7 +108,12 @@ public:
 
     /// configs_selected -> timetables_generated, no limits. The indicator
     /// can stop the run (gracefully_stop_exception); the course load then
-    /// stays in configs_selected.
+    /// stays in configs_selected. The timetables take at most half of the
+    /// memory the process may use, shared between the sets: a set that
+    /// reaches its share is incomplete, and GenerationStatistics says so
+    /// (memory_shortage_text, generation/memory_budget.hpp, has the words
+    /// for the student). Memory that cannot be had is error_t in those
+    /// words, with the course load unchanged.
     void GenerateTimetables(const ProgressIndicator& indicator, StatisticsCallback statistics);
     /// The same with one limit per selected configuration (0 = none);
     /// returns per set whether it is complete.
@@ -129,7 +134,9 @@ public:
     std::vector<std::pair<std::string, std::string>> GetConflicts(unsigned set) const;
     /// Orders the set by criteria ids, highest precedence first. Scoring the
     /// first time reports progress and can be stopped; the display order is
-    /// then undefined but still shows every timetable once.
+    /// then undefined but still shows every timetable once. A sort that
+    /// cannot get its memory is refused before it starts (error_t in the
+    /// words of memory_shortage_text), the set as it was.
     void SortTimetables(unsigned set, const std::vector<unsigned>& criteria, const ProgressIndicator& indicator);
     /// The criteria last applied to the set (empty when never sorted).
     std::vector<unsigned> GetSortCriteria(unsigned set) const;
