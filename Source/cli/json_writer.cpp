@@ -1,50 +1,12 @@
 #include "json_writer.hpp"
 
+#include "vorel/core/quoted_input.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 namespace kestrix::cli {
-
-namespace {
-
-/// Length of the valid UTF-8 sequence starting at text[i], or 0 when the
-/// bytes there are not one (overlong forms, surrogates and values above
-/// U+10FFFF included).
-std::size_t utf8_sequence_length(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else
-        return 0;
-    if (i + length > text.size())
-        return 0;
-    if (byte(i + 1) < low || byte(i + 1) > high)
-        return 0;
-    for (std::size_t k = 2; k < length; ++k)
-        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF)
-            return 0;
-    return length;
-}
-
-} // namespace
 
 std::string json_quote(std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
@@ -54,7 +16,7 @@ std::string json_quote(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const std::size_t length = utf8_sequence_length(text, i);
+            const std::size_t length = vorel::mediator::utf8_sequence_length(text, i);
             if (length == 0) {
                 quoted += "\\ufffd";
                 ++i;

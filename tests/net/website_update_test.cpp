@@ -216,7 +216,7 @@ TEST_F(WebsiteUpdate, ExtraFilesAreChosenByVersionAndAgeAndTakeEffect) {
     const std::int32_t local_age = seconds_of(fs::last_write_time(data_dir / "altwkexcept.txt"));
     website.put("update1.dat",
                 bytes()
-                    .u32(7)
+                    .u32(11)
                     .entry("sessions.txt", {0, 9, 0}, unbounded_version, 0, now) // newer than the local copy
                     .entry("altwkexcept.txt", {0, 0, 1}, unbounded_version, 0, local_age - 60) // older
                     .entry("help.bin", current_version, current_version, 1, 1) // missing locally
@@ -224,7 +224,14 @@ TEST_F(WebsiteUpdate, ExtraFilesAreChosenByVersionAndAgeAndTakeEffect) {
                     .entry("retired.txt", {0, 1, 0}, {0, 9, 0}, 0, now)
                     .entry("never.txt", unbounded_version, unbounded_version, 0, now)
                     .entry("../outside.txt", {0, 0, 0}, unbounded_version, 0, now)
+                    // The program's own files: never taken from a list.
+                    .entry("kestrix.lock", {0, 0, 0}, unbounded_version, 0, now)
+                    .entry("kestrix.journal", {0, 0, 0}, unbounded_version, 0, now)
+                    .entry("courses_eng.txt.new", {0, 0, 0}, unbounded_version, 0, now)
+                    .entry("sessions.txt.tmp-1-1", {0, 0, 0}, unbounded_version, 0, now)
                     .str());
+    for (const auto& own : {"kestrix.lock", "kestrix.journal", "courses_eng.txt.new", "sessions.txt.tmp-1-1"})
+        website.put(own, "no");
     website.put("sessions.txt", with_crlf(sessions_v2()));
     const std::string binary("binary\r\n\x00\x01\r\n", 12);
     website.put("help.bin", binary);
@@ -246,8 +253,10 @@ TEST_F(WebsiteUpdate, ExtraFilesAreChosenByVersionAndAgeAndTakeEffect) {
     EXPECT_FALSE(fs::exists(data_dir.path().parent_path() / "outside.txt"));
     // Only the chosen files were asked for.
     const auto asked = website.requested();
-    for (const auto& name : {"altwkexcept.txt", "future.txt", "retired.txt", "never.txt"})
+    for (const auto& name : {"altwkexcept.txt", "future.txt", "retired.txt", "never.txt", "kestrix.lock",
+                             "kestrix.journal", "courses_eng.txt.new", "sessions.txt.tmp-1-1"})
         EXPECT_EQ(std::count(asked.begin(), asked.end(), name), 0) << name;
+    EXPECT_EQ(data_dir.read("kestrix.lock"), "");
     // The reload read the new sessions file with the new inventories.
     EXPECT_EQ(generation_tag(*store->current()), "v2");
     // Nothing is left beside the data files.

@@ -145,10 +145,8 @@ void sync_to_disk(const fs::path& file) {
     sync_directory(directory_of(fs::absolute(file)));
 }
 
-void write_file_atomically(const fs::path& target, const std::function<void(std::ostream&)>& write,
-                           std::ios_base::openmode mode) {
-    const fs::path resolved = resolve_save_target(target);
-    check_save_target(resolved, target);
+fs::path write_temporary_beside(const fs::path& resolved, const fs::path& named,
+                               const std::function<void(std::ostream&)>& write, std::ios_base::openmode mode) {
     const fs::path temporary = create_temporary_beside(resolved);
     try {
         try {
@@ -160,11 +158,25 @@ void write_file_atomically(const fs::path& target, const std::function<void(std:
             if (e.source() != "ofstream")
                 throw;
             const bool opening = e.message().rfind("Failed to open", 0) == 0;
-            throw error_t((opening ? "Failed to open file '" : "Failed to write file '") + target.string() + "'",
+            throw error_t((opening ? "Failed to open file '" : "Failed to write file '") + named.string() + "'",
                           e.reason(), "ofstream");
         }
         keep_attributes_of(resolved, temporary);
         sync_file(temporary);
+    } catch (...) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw;
+    }
+    return temporary;
+}
+
+void write_file_atomically(const fs::path& target, const std::function<void(std::ostream&)>& write,
+                           std::ios_base::openmode mode) {
+    const fs::path resolved = resolve_save_target(target);
+    check_save_target(resolved, target);
+    const fs::path temporary = write_temporary_beside(resolved, target, write, mode);
+    try {
         // Once more just before the rename: something may have been put
         // there while the file was written.
         check_save_target(resolved, target);

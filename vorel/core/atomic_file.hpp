@@ -54,6 +54,15 @@ void check_save_target(const std::filesystem::path& resolved, const std::filesys
 /// '<target>'" (source "ofstream") when it cannot be created.
 std::filesystem::path create_temporary_beside(const std::filesystem::path& target);
 
+/// The new content of a save, ready to be renamed over resolved (the result
+/// of resolve_save_target(named)): a temporary file beside it that write()
+/// filled, with resolved's attributes (keep_attributes_of), flushed to disk.
+/// Returns its path. On failure the temporary file is removed and the error
+/// names `named` (source "ofstream" for open and write failures).
+std::filesystem::path write_temporary_beside(const std::filesystem::path& resolved, const std::filesystem::path& named,
+                                             const std::function<void(std::ostream&)>& write,
+                                             std::ios_base::openmode mode);
+
 /// Gives file the permission bits of original and, where the process may,
 /// its owner and group; nothing when original does not exist. Throws
 /// error_t (source "ofstream") when the permissions cannot be set.

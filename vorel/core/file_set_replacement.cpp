@@ -210,19 +210,8 @@ fs::path file_set_replacement::stage(const fs::path& target, const std::function
         throw std::logic_error("file_set_replacement::stage after commit");
     const fs::path resolved = resolve_save_target(target);
     check_save_target(resolved, target);
-    const fs::path staged = create_temporary_beside(resolved);
+    const fs::path staged = write_temporary_beside(resolved, target, write, mode);
     entries_.push_back({staged, resolved, target});
-    try {
-        ofstream out(staged, mode | std::ios_base::trunc);
-        write(out);
-        out.close_checked();
-    } catch (const error_t& e) {
-        if (e.source() != "ofstream")
-            throw;
-        throw error_t("Failed to write file '" + target.string() + "'", e.reason(), "ofstream");
-    }
-    keep_attributes_of(resolved, staged);
-    sync_file(staged);
     return staged;
 }
 

@@ -2,44 +2,39 @@
 
 namespace vorel::mediator {
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence starting at text[at] (at least
-// two bytes, the first at least 0x80), or 0 when there is none: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
 std::size_t utf8_sequence_length(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(at);
     std::size_t length;
-    char32_t value;
+    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
+    if (lead < 0x80)
+        return 1;
     if (lead >= 0xC2 && lead <= 0xDF) {
         length = 2;
-        value = lead & 0x1Fu;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
-        value = lead & 0x0Fu;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
-        value = lead & 0x07u;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
     } else {
         return 0;
     }
-    if (at + length > text.size())
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high)
         return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0u) != 0x80u)
+    for (std::size_t k = 2; k < length; ++k)
+        if (byte(at + k) < 0x80 || byte(at + k) > 0xBF)
             return 0;
-        value = (value << 6) | (byte(at + i) & 0x3Fu);
-    }
-    const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    if (overlong || surrogate || value > 0x10FFFF)
-        return 0;
-    // The C1 controls are terminal commands too (U+009B starts a sequence).
-    if (value >= 0x80 && value <= 0x9F)
-        return 0;
     return length;
 }
+
+namespace {
 
 void append_hex(std::string& out, unsigned char byte) {
     static constexpr char digits[] = "0123456789ABCDEF";
@@ -55,12 +50,12 @@ std::string quoted_input(std::string_view text, std::size_t limit) {
     std::size_t at = 0;
     while (at < text.size()) {
         const auto byte = static_cast<unsigned char>(text[at]);
-        std::size_t length = 1;
-        if (byte >= 0x80) {
-            length = utf8_sequence_length(text, at);
-            if (length == 0)
-                length = 1;
-        }
+        std::size_t length = utf8_sequence_length(text, at);
+        // The C1 controls (U+0080 to U+009F) are terminal commands too:
+        // U+009B starts a sequence.
+        const bool c1_control = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+        if (length == 0 || c1_control)
+            length = 1;
         if (at + length > limit)
             break;
         if (length > 1) {

@@ -10,6 +10,11 @@
 
 namespace vorel::mediator {
 
+/// Length of the well-formed UTF-8 sequence starting at text[at]: 1 for an
+/// ASCII byte, 2 to 4 for a multi-byte sequence, 0 when the bytes there are
+/// none (overlong forms, surrogates and values above U+10FFFF included).
+std::size_t utf8_sequence_length(std::string_view text, std::size_t at);
+
 /// Longest part of an input kept in a message, in bytes of the input.
 inline constexpr std::size_t quoted_input_limit = 80;
 
