@@ -181,11 +181,6 @@ bool cli_on_terminal::wait_for_terminal_text(std::string_view text, std::chrono:
 
 void cli_on_terminal::interrupt() { ::kill(pid_, SIGINT); }
 
-bool cli_on_terminal::ended() const {
-    siginfo_t info{};
-    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
-}
-
 cli_result cli_on_terminal::wait() {
     std::vector<std::pair<int, std::string*>> streams{{out_, &out_text_}};
     if (terminal_ >= 0)

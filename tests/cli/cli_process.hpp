@@ -53,8 +53,6 @@ public:
     bool wait_for_terminal_text(std::string_view text, std::chrono::seconds timeout);
     /// Sends SIGINT, as Ctrl-C on the terminal does.
     void interrupt();
-    /// Whether the program has ended (without collecting its status).
-    bool ended() const;
     /// Waits for the end (killing the program after two minutes) and returns
     /// the status and everything written; err is the terminal's text.
     cli_result wait();
