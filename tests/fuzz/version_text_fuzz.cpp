@@ -1,7 +1,9 @@
 // Version texts as downloaded: a version that writes back to an equal one, or
-// the "Invalid version string" error_t, never another exception.
+// the "Invalid version string" error_t naming the text (quoted: control
+// bytes escaped, length capped), never another exception.
 #include "update/version.hpp"
 #include "vorel/core/error.hpp"
+#include "vorel/core/quoted_input.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (kestrix::detail::version(kestrix::detail::to_string(v)) != v)
             std::abort();
     } catch (const vorel::mediator::error_t& e) {
-        if (typeid(e) != typeid(vorel::mediator::error_t) || e.message() != "Invalid version string: " + text ||
+        if (typeid(e) != typeid(vorel::mediator::error_t) || e.message() != "Invalid version string: " + vorel::mediator::quoted_input(text) ||
             e.source() != "version")
             std::abort();
     }
