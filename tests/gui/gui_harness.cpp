@@ -141,14 +141,10 @@ MessageBox CompleteWizard(GUIShell& shell, WizardChoices choices) {
 
 MessageBox CancelWizard() { return MessageBox("The course selection wizard is not available yet.", "Message"); }
 
-MessageBox TimetablesDisplayed() {
-    return MessageBox::StartingWith("The timetable viewer is not available yet.", "Message");
-}
-
 void DisplayOpenedCourseLoad(GUIShell& shell) {
     ASSERT_NE(shell.GetCourseLoad(), nullptr);
     DriveToGenerated(*shell.GetCourseLoad(), {});
-    wxTEST_DIALOG(shell.DisplayCourseLoad(), TimetablesDisplayed());
+    shell.DisplayCourseLoad();
 }
 
 ShellSession::ShellSession(const std::string& course_load_path, bool wait_for_init)

@@ -25,8 +25,8 @@
 //     checks a message box's text and caption and gives the answer;
 //     FileChosen(path) or FileDialogCancelled() answers a file dialog.
 //   - CompleteWizard(...) stands for a user who finishes the course
-//     selection wizard with the given courses; the wizard and display
-//     expectations of a finished run come from WizardFinishedExpectations().
+//     selection wizard with the given courses; the display then shows the
+//     timetables without a dialog.
 //   - Wait with YieldUntil(condition), a bounded wxYield loop.
 //   - Find what the user sees with FindWindow<T>(root, label).
 
@@ -143,8 +143,6 @@ struct WizardChoices {
 MessageBox CompleteWizard(GUIShell& shell, WizardChoices choices);
 /// The wizard closed by a user who cancels it.
 MessageBox CancelWizard();
-/// What the display shows on a finished wizard.
-MessageBox TimetablesDisplayed();
 
 /// Drives the load open in shell from a file to generated timetables (all
 /// stored configurations) and displays it, as a finished wizard does.

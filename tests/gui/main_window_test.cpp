@@ -29,16 +29,14 @@ bool SaveEnabled(GUIShell& shell) { return shell.GetMenuBar()->IsEnabled(GUIShel
 // File > New course load..., finished in the wizard: the display shows an
 // unsaved course load that has never had a file name.
 void NewFinishedCourseLoad(GUIShell& shell) {
-    wxTEST_DIALOG(SelectMenuItem(&shell, GUIShell::ID_FILE_NEW), CompleteWizard(shell, year_and_spring),
-                  TimetablesDisplayed());
+    wxTEST_DIALOG(SelectMenuItem(&shell, GUIShell::ID_FILE_NEW), CompleteWizard(shell, year_and_spring));
     ASSERT_TRUE(shell.GetTimetableViewer().IsDisplayed());
 }
 
 // File > Open course load... on path, and the wizard finished on it with all
 // its stored configurations.
 void OpenAndFinishWizard(GUIShell& shell, const std::filesystem::path& path) {
-    wxTEST_DIALOG(SelectMenuItem(&shell, GUIShell::ID_FILE_OPEN), FileChosen(path), CompleteWizard(shell, {}),
-                  TimetablesDisplayed());
+    wxTEST_DIALOG(SelectMenuItem(&shell, GUIShell::ID_FILE_OPEN), FileChosen(path), CompleteWizard(shell, {}));
 }
 
 } // namespace
