@@ -167,7 +167,7 @@ CriteriaSelectionPanel::CriteriaSelectionPanel(wxWindow* parent, const CourseLoa
       selected_(new vorel::mediator::ListBoxWithLabel(this, "Selected criteria:", wxLB_HSCROLL)),
       up_down_(new UpDownButtonPanel(this, ID_MOVE_UP, ID_MOVE_DOWN)), has_alternating_weeks_(has_alternating_weeks) {
     std::map<unsigned, std::string> table = kestrix::detail::GetSortCriteriaTable(has_alternating_weeks_);
-    const std::size_t criterion_count = table.size();
+    criterion_count_ = static_cast<int>(table.size());
     for (const unsigned id : course_load.GetSortCriteria(index)) {
         const auto found = table.find(id);
         selected_->list_box->Append(found == table.end() ? wxString() : kestrix::ui::ToWx(found->second),
@@ -178,15 +178,10 @@ CriteriaSelectionPanel::CriteriaSelectionPanel(wxWindow* parent, const CourseLoa
     for (const auto& [id, name] : table)
         available_->list_box->Append(kestrix::ui::ToWx(name), AsClientData(id));
 
-    // Tall enough for every criterion.
+    // Tall enough for every criterion, by the text's height for now; once
+    // shown, by the height of a row (FitListsToRows).
     wxClientDC dc(this);
-    const int height = dc.GetTextExtent("blah").y * static_cast<int>(criterion_count);
-    const wxSize available_size(available_->list_box->GetBestSize().x, height);
-    available_->list_box->SetMinSize(available_size);
-    available_->list_box->SetMaxSize(available_size);
-    selected_->list_box->SetMinSize(wxSize(selected_->list_box->GetBestSize().x, height));
-    available_->sizer->SetSizeHints(available_);
-    selected_->sizer->SetSizeHints(selected_);
+    SetListHeight(dc.GetTextExtent("blah").y * static_cast<int>(criterion_count_));
 
     sizer_->AddStretchSpacer(1);
     sizer_->Add(available_, 3, wxEXPAND);
@@ -202,9 +197,57 @@ CriteriaSelectionPanel::CriteriaSelectionPanel(wxWindow* parent, const CourseLoa
     Bind(wxEVT_BUTTON, &CriteriaSelectionPanel::OnRemove, this, ID_REMOVE_CRITERIA);
     Bind(wxEVT_BUTTON, &CriteriaSelectionPanel::OnMoveUp, this, ID_MOVE_UP);
     Bind(wxEVT_BUTTON, &CriteriaSelectionPanel::OnMoveDown, this, ID_MOVE_DOWN);
+    Bind(wxEVT_IDLE, &CriteriaSelectionPanel::OnIdle, this);
 }
 
 CriteriaSelectionPanel::~CriteriaSelectionPanel() = default;
+
+void CriteriaSelectionPanel::SetListHeight(int height) {
+    const wxSize available_size(available_->list_box->GetBestSize().x, height);
+    available_->list_box->SetMinSize(available_size);
+    available_->list_box->SetMaxSize(available_size);
+    selected_->list_box->SetMinSize(wxSize(selected_->list_box->GetBestSize().x, height));
+    available_->sizer->SetSizeHints(available_);
+    selected_->sizer->SetSizeHints(selected_);
+}
+
+void CriteriaSelectionPanel::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    if (IsShownOnScreen() && FitListsToRows())
+        Unbind(wxEVT_IDLE, &CriteriaSelectionPanel::OnIdle, this);
+}
+
+bool CriteriaSelectionPanel::FitListsToRows() {
+    // A list's rows are taller than their text: find their height from
+    // where the first two items of a list lie.
+    int row = 0;
+    for (const wxListBox* list : {available_->list_box, selected_->list_box}) {
+        if (list->GetCount() < 2)
+            continue;
+        int first = -1;
+        const int bottom = list->GetClientSize().y;
+        for (int y = 0; y < bottom && row == 0; ++y) {
+            const int item = list->HitTest(wxPoint(2, y));
+            if (item == 0 && first < 0)
+                first = y;
+            else if (item == 1 && first >= 0)
+                row = y - first;
+        }
+        if (row > 0)
+            break;
+    }
+    if (row == 0)
+        return false; // not laid out yet
+    wxListBox* list = available_->list_box;
+    const int height = row * criterion_count_ + (list->GetSize().y - list->GetClientSize().y);
+    if (height <= list->GetSize().y)
+        return true;
+    SetListHeight(height);
+    sizer_->SetSizeHints(this);
+    wxWindow* dialog = wxGetTopLevelParent(this);
+    dialog->GetSizer()->SetSizeHints(dialog);
+    return true;
+}
 
 std::vector<unsigned> CriteriaSelectionPanel::SelectedCriteria() const {
     std::vector<unsigned> ids;

@@ -97,6 +97,13 @@ private:
     void OnRemove(wxCommandEvent& event);
     void OnMoveUp(wxCommandEvent& event);
     void OnMoveDown(wxCommandEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    /// Both lists this tall: the available list exactly, the selected one
+    /// at least.
+    void SetListHeight(int height);
+    /// Makes both lists tall enough for every criterion's row, then fits the
+    /// dialog; false while the rows are not laid out yet.
+    bool FitListsToRows();
 
     wxBoxSizer* sizer_;
     vorel::mediator::ListBoxWithLabel* available_;
@@ -104,6 +111,8 @@ private:
     vorel::mediator::ListBoxWithLabel* selected_;
     UpDownButtonPanel* up_down_;
     bool has_alternating_weeks_;
+    /// The number of criteria the configuration offers.
+    int criterion_count_ = 0;
 };
 
 class SortTimetablesDialog::CriteriaSelectionPanel::UpDownButtonPanel : public wxPanel {

@@ -38,7 +38,7 @@ ConfigurationViewPanel::ConfigurationViewPanel(wxWindow* parent, CourseLoad& cou
       course_load_(course_load), index_(index), configuration_(course_load.DescribeSelectedConfiguration(index)),
       sizer_(new wxBoxSizer(wxHORIZONTAL)),
       timetable_view_(new TimetableViewPanel(this, course_load, index, configuration_.has_alternating_weeks)),
-      separator_(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL)),
+      separator_(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL)),
       navigation_(new NavigationPanel(this, timetable_view_, course_load, index, configuration_, change_courses_id,
                                       ID_SORT_TIMETABLES, ID_VIEW_CONFLICTS)) {
     sizer_->Add(timetable_view_, 56, wxEXPAND | wxALL, 6);

@@ -17,8 +17,8 @@ namespace kestrix_ui::detail {
 namespace {
 
 constexpr int smallest_label_points = 6;
-// Room left between a shrunk label and each side of its block: the outline
-// is 2 pixels wide.
+// Room kept between a label and each side of its block, whose outline is 2
+// pixels wide.
 constexpr int label_margin = 3;
 
 wxString ToWx(const std::string& text) {
@@ -43,16 +43,16 @@ void DrawCentred(wxDC& dc, const wxString& text, int column_left, int top) {
 }
 
 // A block label: centred like DrawCentred, in the current font when it fits
-// the column; otherwise in smaller sizes of it, kept centred on the same
-// line, clear of the block's outline, and cut with an ellipsis when even the
-// smallest size is too wide.
+// between the block's outlines; otherwise in smaller sizes of it, kept
+// centred on the same line, and cut with an ellipsis when even the smallest
+// size is too wide.
 void DrawLabel(wxDC& dc, const wxString& text, int column_left, int top) {
+    const int room = column_width - 2 * label_margin;
     const wxSize extent = dc.GetTextExtent(text);
-    if (extent.x <= column_width) {
+    if (extent.x <= room) {
         dc.DrawText(text, column_left + (column_width - extent.x) / 2, top);
         return;
     }
-    const int room = column_width - 2 * label_margin;
     const wxFont original = dc.GetFont();
     wxFont smaller = original;
     wxSize fitted = extent;

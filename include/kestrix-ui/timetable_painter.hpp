@@ -31,9 +31,9 @@ inline constexpr const char* no_timetable_message =
 /// current font, or only the no-timetable message when page is null. Every
 /// course of the page must have a colour in colours; a missing one is an
 /// internal error (error_t "unexpected", source "must_find"). A meeting
-/// whose length is not positive is not drawn. A label wider than its column
-/// is drawn smaller, down to 6 points, and ends in an ellipsis when even that
-/// is too wide, so it stays inside its block.
+/// whose length is not positive is not drawn. A block label that would touch
+/// or cross the block's outline is drawn smaller, down to 6 points, and ends
+/// in an ellipsis when even that is too wide, so it stays inside its block.
 void DrawTimetablePage(wxDC& dc, const kestrix::detail::timetable_page* page, const colour_map& colours);
 
 } // namespace kestrix_ui::detail
