@@ -6,7 +6,9 @@
 # window (found by its title) is written as a PNG.
 #   tools/screenshot_timetable.sh [BUILD_DIR] [OUTPUT_PNG] [-- SHOW_OPTIONS...]
 # SHOW_OPTIONS go to kestrix_show_timetables (--configuration N,
-# --timetable N, --page N, --sort-dialog; --sort-dialog shoots the dialog).
+# --timetable N, --page N, --size WxH, --sort-dialog; --sort-dialog shoots the
+# dialog). Without them the window is made tall and wide enough for a whole
+# week.
 # Needs xvfb, x11-utils (xwininfo) and imagemagick (import); CI does not run it.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,6 +17,7 @@ output=$(readlink -f "${2:-$root/docs/timetable.png}")
 shift $(( $# < 2 ? $# : 2 ))
 [ "${1:-}" = "--" ] && shift
 show_options=("$@")
+[ ${#show_options[@]} -eq 0 ] && show_options=(--size 880x1000)
 
 if [ -z "${KESTRIX_SCREENSHOT_DISPLAY:-}" ]; then
   # Again on a display of its own.
