@@ -1,14 +1,21 @@
 #include "course_load_files.hpp"
 
 #include "support/temp_dir.hpp"
+#include "timetable_manager/course_load.hpp"
 
 namespace kestrix::gui_test {
 
-void ShowCourseLoad(GUIShell& shell, const std::string& file_text) {
+ShownCourseLoad::ShownCourseLoad(const std::string& file_text) {
     kestrix::test::temp_dir files;
-    ASSERT_TRUE(shell.OpenCourseLoadInBackend(files.write("load.cld", file_text).string()));
-    DisplayOpenedCourseLoad(shell);
-    ASSERT_TRUE(shell.GetTimetableViewer().IsDisplayed());
+    EXPECT_TRUE(shell_->OpenCourseLoadInBackend(files.write("load.cld", file_text).string()));
+    DisplayOpenedCourseLoad(*shell_);
+    EXPECT_TRUE(shell_->GetTimetableViewer().IsDisplayed());
+}
+
+kestrix::detail::CourseLoad& ShownCourseLoad::load() const { return *shell_->GetCourseLoad(); }
+
+TimetableViewer::ConfigurationViewPanel& ShownCourseLoad::panel(unsigned configuration) const {
+    return *shell_->GetTimetableViewer().GetPanels().at(configuration);
 }
 
 } // namespace kestrix::gui_test

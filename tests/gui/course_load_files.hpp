@@ -6,6 +6,8 @@
 
 #include "gui_harness.hpp"
 
+#include "TimetableViewerPanels.hpp"
+
 #include <string>
 
 namespace kestrix::gui_test {
@@ -23,8 +25,19 @@ inline const std::string alternating_weeks = "CLD3\ncourses_artsci.txt\tBIO120H1
 /// CHM247H1 and HIS101H1 in the spring, whose lectures clash: no timetable.
 inline const std::string no_timetable = "CLD3\ncourses_artsci.txt\tCHM247H1S\ncourses_artsci.txt\tHIS101H1S\n";
 
-/// Opens the course load file with this text in the shell and displays it
-/// with all its configurations generated, as a finished wizard does.
-void ShowCourseLoad(GUIShell& shell, const std::string& file_text);
+/// The real main window showing the timetables of the course load file with
+/// this text, all its configurations generated, as after a finished wizard.
+class ShownCourseLoad {
+public:
+    explicit ShownCourseLoad(const std::string& file_text);
+
+    GUIShell& shell() const { return *shell_; }
+    kestrix::detail::CourseLoad& load() const;
+    /// The display's page of a configuration (from 0).
+    TimetableViewer::ConfigurationViewPanel& panel(unsigned configuration) const;
+
+private:
+    ShellSession shell_;
+};
 
 } // namespace kestrix::gui_test

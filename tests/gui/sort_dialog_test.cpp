@@ -43,24 +43,17 @@ void Choose(SortTimetablesDialog& dialog, const std::vector<std::string>& names)
     Click(dialog.criteria()->back_forth()->forth_button);
 }
 
-// The real main window showing a course load, and the sort dialog of its
-// first configuration.
-struct Shown {
-    explicit Shown(const std::string& file_text) { ShowCourseLoad(*shell, file_text); }
-    kestrix::detail::CourseLoad& load() const { return *shell->GetCourseLoad(); }
-    std::unique_ptr<SortTimetablesDialog> MakeDialog() const {
-        return std::make_unique<SortTimetablesDialog>(load(), 0, load().DescribeSelectedConfiguration(0));
-    }
-
-    ShellSession shell;
-};
+// The sort dialog of the first configuration of a shown course load.
+std::unique_ptr<SortTimetablesDialog> MakeDialog(const ShownCourseLoad& shown) {
+    return std::make_unique<SortTimetablesDialog>(shown.load(), 0, shown.load().DescribeSelectedConfiguration(0));
+}
 
 } // namespace
 
 TEST(SortDialog, CriteriaAppliedBeforeAreListedInOrderAndNoLongerAvailable) {
-    const Shown shown(eight_timetables);
+    const ShownCourseLoad shown(eight_timetables);
     shown.load().SortTimetables(0, {2, 0}, {[](int) {}, 1000});
-    const auto dialog = shown.MakeDialog();
+    const auto dialog = MakeDialog(shown);
     EXPECT_EQ(dialog->GetTitle(), "Sort Timetables");
     EXPECT_EQ(Items(Selected(*dialog)), (std::vector<std::string>{"Less morning classes", "More days off"}));
     EXPECT_EQ(dialog->criteria()->SelectedCriteria(), (std::vector<unsigned>{2, 0}));
@@ -73,8 +66,8 @@ TEST(SortDialog, CriteriaAppliedBeforeAreListedInOrderAndNoLongerAvailable) {
 }
 
 TEST(SortDialog, AlternatingWeeksOfferTheBalanceBetweenWeeks) {
-    const Shown shown(alternating_weeks);
-    const auto dialog = shown.MakeDialog();
+    const ShownCourseLoad shown(alternating_weeks);
+    const auto dialog = MakeDialog(shown);
     EXPECT_TRUE(Items(Selected(*dialog)).empty());
     EXPECT_EQ(Items(Available(*dialog)),
               (std::vector<std::string>{"Less evening classes", "Less long breaks between classes",
@@ -84,8 +77,8 @@ TEST(SortDialog, AlternatingWeeksOfferTheBalanceBetweenWeeks) {
 }
 
 TEST(SortDialog, CriteriaMovedTogetherArriveInReverseAndGoBackSorted) {
-    const Shown shown(eight_timetables);
-    const auto dialog = shown.MakeDialog();
+    const ShownCourseLoad shown(eight_timetables);
+    const auto dialog = MakeDialog(shown);
     Choose(*dialog, {"More days off", "Less evening classes"});
     EXPECT_EQ(Items(Selected(*dialog)), (std::vector<std::string>{"More days off", "Less evening classes"}));
     EXPECT_EQ(dialog->criteria()->SelectedCriteria(), (std::vector<unsigned>{0, 1}));
@@ -98,7 +91,7 @@ TEST(SortDialog, CriteriaMovedTogetherArriveInReverseAndGoBackSorted) {
 }
 
 TEST(SortDialog, MoveUpAndDownShiftTheSelectionExceptAtTheEnds) {
-    const Shown shown(eight_timetables);
+    const ShownCourseLoad shown(eight_timetables);
     struct Case {
         const char* name;
         int selected;
@@ -115,7 +108,7 @@ TEST(SortDialog, MoveUpAndDownShiftTheSelectionExceptAtTheEnds) {
                           Case{"up without a selection", wxNOT_FOUND, true, {0, 2, 1}, wxNOT_FOUND},
                           Case{"down without a selection", wxNOT_FOUND, false, {0, 2, 1}, wxNOT_FOUND}}) {
         SCOPED_TRACE(c.name);
-        const auto dialog = shown.MakeDialog();
+        const auto dialog = MakeDialog(shown);
         Choose(*dialog, {"More days off", "Less evening classes", "Less morning classes"});
         ASSERT_EQ(dialog->criteria()->SelectedCriteria(), (std::vector<unsigned>{0, 2, 1}));
         if (c.selected != wxNOT_FOUND)
@@ -128,8 +121,8 @@ TEST(SortDialog, MoveUpAndDownShiftTheSelectionExceptAtTheEnds) {
 }
 
 TEST(SortDialog, SortWithoutCriteriaAsksForOne) {
-    const Shown shown(eight_timetables);
-    const auto dialog = shown.MakeDialog();
+    const ShownCourseLoad shown(eight_timetables);
+    const auto dialog = MakeDialog(shown);
     wxTEST_DIALOG(Click(dialog->sort_button()),
                   MessageBox("You must select at least one criterion.", "Error", wxID_OK, [](wxMessageDialog& box) {
                       EXPECT_TRUE(box.GetMessageDialogStyle() & wxICON_INFORMATION);
@@ -151,7 +144,7 @@ TEST(SortDialog, CompletedSortIsLeftOnlyAsDoneAndUnsortedAsCancelled) {
                           Case{"Cancel", false, false, wxID_CANCEL},
                           Case{"closed before a sort", false, true, wxID_CANCEL}}) {
         SCOPED_TRACE(c.name);
-        const Shown shown(eight_timetables);
+        const ShownCourseLoad shown(eight_timetables);
         ModalScript<SortTimetablesDialog> script([&](SortTimetablesDialog& dialog) {
             Choose(dialog, {"Less morning classes"});
             if (c.sort) {
@@ -166,7 +159,7 @@ TEST(SortDialog, CompletedSortIsLeftOnlyAsDoneAndUnsortedAsCancelled) {
             else
                 Click(dialog.cancel_button());
         });
-        const auto dialog = shown.MakeDialog();
+        const auto dialog = MakeDialog(shown);
         EXPECT_FALSE(dialog->HasFlag(wxCLOSE_BOX));
         EXPECT_EQ(dialog->ShowModal(), c.result);
         EXPECT_EQ(shown.load().GetSortCriteria(0), c.sort ? std::vector<unsigned>{2} : std::vector<unsigned>{});
@@ -185,7 +178,7 @@ TEST(SortDialog, InterruptStopsTheSortOnlyWhenConfirmedAndSortComesBackAfterTheU
         SCOPED_TRACE(c.name);
         // A new load each time: a sort that has scored every timetable
         // reports no progress the next time.
-        const Shown shown(eight_timetables);
+        const ShownCourseLoad shown(eight_timetables);
         auto& sorted = shown.load();
         bool pressed = false;
         bool sort_enabled_inside = true;
@@ -225,7 +218,7 @@ TEST(SortDialog, InterruptStopsTheSortOnlyWhenConfirmedAndSortComesBackAfterTheU
 }
 
 TEST(SortDialog, InterruptedSortCanBeStartedAgainAndCompletes) {
-    const Shown shown(eight_timetables);
+    const ShownCourseLoad shown(eight_timetables);
     auto& load = shown.load();
     ModalScript<SortTimetablesDialog> script([&](SortTimetablesDialog& dialog) {
         Choose(dialog, {"Less evening classes"});
@@ -238,7 +231,7 @@ TEST(SortDialog, InterruptedSortCanBeStartedAgainAndCompletes) {
         EXPECT_EQ(dialog.state(), State::done);
         Click(dialog.cancel_button());
     });
-    const auto dialog = shown.MakeDialog();
+    const auto dialog = MakeDialog(shown);
     EXPECT_EQ(dialog->ShowModal(), wxID_OK);
     EXPECT_EQ(load.GetSortCriteria(0), std::vector<unsigned>{1});
     // Every timetable still shows up once.

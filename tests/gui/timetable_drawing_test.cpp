@@ -144,9 +144,8 @@ TEST(CourseColours, ShuffleDealsTheSameColoursInAnotherOrder) {
 }
 
 TEST(CourseColours, DrawerGivesEachCourseOfTheConfigurationOneOfTheSpreadColours) {
-    ShellSession shell;
-    ShowCourseLoad(*shell, three_configurations);
-    const auto& load = *shell->GetCourseLoad();
+    const ShownCourseLoad shown(three_configurations);
+    const auto& load = shown.load();
     for (unsigned set = 0; set < load.GetSelectedConfigurationCount(); ++set) {
         const ui::timetable_drawer drawer(load, set);
         std::set<std::string> codes;

@@ -73,10 +73,9 @@ const std::string guard_message =
 } // namespace
 
 TEST(TimetableViewer, EachConfigurationIsAPageWithItsBoxAndItsOwnPosition) {
-    ShellSession shell;
-    ShowCourseLoad(*shell, three_configurations);
-    auto& load = *shell->GetCourseLoad();
-    const auto& viewer = shell->GetTimetableViewer();
+    const ShownCourseLoad shown(three_configurations);
+    auto& load = shown.load();
+    const auto& viewer = shown.shell().GetTimetableViewer();
     ASSERT_NE(viewer.GetNotebook(), nullptr);
     EXPECT_EQ(PageTitles(*viewer.GetNotebook()),
               (std::vector<std::string>{"Configuration 1", "Configuration 2", "Configuration 3"}));
@@ -96,14 +95,13 @@ TEST(TimetableViewer, EachConfigurationIsAPageWithItsBoxAndItsOwnPosition) {
         EXPECT_EQ(panel.navigation()->sort_button()->GetLabel(), "&Sort Timetables...");
         EXPECT_EQ(panel.navigation()->conflicts_button(), nullptr) << "it has timetables";
     }
-    EXPECT_EQ(MenuTitles(*shell), (std::vector<std::string>{"&File", "&Actions", "&Help"}));
+    EXPECT_EQ(MenuTitles(shown.shell()), (std::vector<std::string>{"&File", "&Actions", "&Help"}));
 }
 
 TEST(TimetableViewer, ArrowsStepThroughTheTimetablesAndWrapAroundBothWays) {
-    ShellSession shell;
-    ShowCourseLoad(*shell, eight_timetables);
-    auto& load = *shell->GetCourseLoad();
-    const ConfigurationViewPanel& panel = *shell->GetTimetableViewer().GetPanels()[0];
+    const ShownCourseLoad shown(eight_timetables);
+    auto& load = shown.load();
+    const ConfigurationViewPanel& panel = shown.panel(0);
     auto* bar = panel.navigation()->bar();
     struct Step {
         const char* name;
@@ -121,13 +119,12 @@ TEST(TimetableViewer, ArrowsStepThroughTheTimetablesAndWrapAroundBothWays) {
 }
 
 TEST(TimetableViewer, WithOneTimetableBothArrowsStayOnIt) {
-    ShellSession shell;
-    ShowCourseLoad(*shell, three_configurations);
-    const ConfigurationViewPanel& panel = *shell->GetTimetableViewer().GetPanels()[1];
+    const ShownCourseLoad shown(three_configurations);
+    const ConfigurationViewPanel& panel = shown.panel(1);
     for (wxButton* arrow : {panel.navigation()->bar()->next_button(), panel.navigation()->bar()->previous_button()}) {
         Click(arrow);
         EXPECT_EQ(Position(panel), "1 of 1");
-        ExpectShowing(*shell->GetCourseLoad(), panel, 0);
+        ExpectShowing(shown.load(), panel, 0);
     }
 }
 
@@ -142,12 +139,11 @@ TEST(TimetableViewer, AlternatingWeeksShowFourInnerPagesOtherConfigurationsTwo) 
                {"Fall Term, Week 1", "Fall Term, Week 2", "Spring Term, Week 1", "Spring Term, Week 2"}},
           Case{"weekly", eight_timetables, {"Fall Term", "Spring Term"}}}) {
         SCOPED_TRACE(c.name);
-        ShellSession shell;
-        ShowCourseLoad(*shell, c.file);
-        const ConfigurationViewPanel& panel = *shell->GetTimetableViewer().GetPanels()[0];
+        const ShownCourseLoad shown(c.file);
+        const ConfigurationViewPanel& panel = shown.panel(0);
         EXPECT_EQ(PageTitles(*panel.timetable_view()->notebook()), c.titles);
         EXPECT_EQ(panel.timetable_view()->notebook()->GetSelection(), 0);
-        ExpectShowing(*shell->GetCourseLoad(), panel, 0);
+        ExpectShowing(shown.load(), panel, 0);
         for (const auto* page : panel.timetable_view()->pages()) {
             EXPECT_EQ(page->GetVirtualSize(), wxSize(540, 980));
             EXPECT_EQ(page->colours(), panel.timetable_view()->drawer().colours());
@@ -156,10 +152,9 @@ TEST(TimetableViewer, AlternatingWeeksShowFourInnerPagesOtherConfigurationsTwo) 
 }
 
 TEST(TimetableViewer, ConfigurationWithoutTimetablesExplainsItsConflicts) {
-    ShellSession shell;
-    ShowCourseLoad(*shell, no_timetable);
-    auto& load = *shell->GetCourseLoad();
-    const ConfigurationViewPanel& panel = *shell->GetTimetableViewer().GetPanels()[0];
+    const ShownCourseLoad shown(no_timetable);
+    auto& load = shown.load();
+    const ConfigurationViewPanel& panel = shown.panel(0);
     auto* bar = panel.navigation()->bar();
     for (wxButton* arrow : {bar->next_button(), bar->previous_button()}) {
         Click(arrow);
@@ -185,10 +180,9 @@ TEST(TimetableViewer, ConfigurationWithoutTimetablesExplainsItsConflicts) {
 }
 
 TEST(TimetableViewer, CompletedSortShowsTheFirstTimetableCancelledSortStaysPut) {
-    ShellSession shell;
-    ShowCourseLoad(*shell, eight_timetables);
-    auto& load = *shell->GetCourseLoad();
-    const ConfigurationViewPanel& panel = *shell->GetTimetableViewer().GetPanels()[0];
+    const ShownCourseLoad shown(eight_timetables);
+    auto& load = shown.load();
+    const ConfigurationViewPanel& panel = shown.panel(0);
     auto* bar = panel.navigation()->bar();
     Click(bar->next_button());
     Click(bar->next_button());
@@ -213,18 +207,17 @@ TEST(TimetableViewer, CompletedSortShowsTheFirstTimetableCancelledSortStaysPut) 
 }
 
 TEST(TimetableViewer, ActionsMenuSortsTheConfigurationInFront) {
-    ShellSession shell;
-    ShowCourseLoad(*shell, three_configurations);
-    auto& load = *shell->GetCourseLoad();
-    const auto& viewer = shell->GetTimetableViewer();
-    wxMenuItem* item = shell->GetMenuBar()->FindItem(TimetableViewer::ID_ACTIONS_SORT);
+    const ShownCourseLoad shown(three_configurations);
+    auto& load = shown.load();
+    const auto& viewer = shown.shell().GetTimetableViewer();
+    wxMenuItem* item = shown.shell().GetMenuBar()->FindItem(TimetableViewer::ID_ACTIONS_SORT);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetItemLabel(), "&Sort timetables...\tF4");
     EXPECT_EQ(item->GetHelp(), "Sort generated timetables by various criteria for the current configuration");
 
     viewer.GetNotebook()->SetSelection(2);
     ModalScript<SortTimetablesDialog> sort([](SortTimetablesDialog& dialog) { SortBy(dialog, "Less morning classes"); });
-    SelectMenuItem(shell.get(), TimetableViewer::ID_ACTIONS_SORT);
+    SelectMenuItem(&shown.shell(), TimetableViewer::ID_ACTIONS_SORT);
     EXPECT_EQ(sort.runs(), 1);
     EXPECT_TRUE(load.GetSortCriteria(0).empty());
     EXPECT_TRUE(load.GetSortCriteria(1).empty());
@@ -232,28 +225,28 @@ TEST(TimetableViewer, ActionsMenuSortsTheConfigurationInFront) {
 }
 
 TEST(TimetableViewer, DisplayClearAndDisplayAgainLeaveOneActionsMenuBeforeHelp) {
-    ShellSession shell;
-    ShowCourseLoad(*shell, three_configurations);
-    auto& load = *shell->GetCourseLoad();
-    auto& viewer = shell->GetTimetableViewer();
+    const ShownCourseLoad shown(three_configurations);
+    auto& load = shown.load();
+    GUIShell& shell = shown.shell();
+    auto& viewer = shell.GetTimetableViewer();
 
     viewer.ClearDisplay();
     EXPECT_FALSE(viewer.IsDisplayed());
     EXPECT_EQ(viewer.GetNotebook(), nullptr);
-    EXPECT_EQ(FindWindow<wxNotebook>(shell->GetMainPanel()), nullptr);
-    EXPECT_EQ(MenuTitles(*shell), (std::vector<std::string>{"&File", "&Help"}));
-    EXPECT_EQ(shell->GetMenuBar()->FindItem(TimetableViewer::ID_ACTIONS_SORT), nullptr);
+    EXPECT_EQ(FindWindow<wxNotebook>(shell.GetMainPanel()), nullptr);
+    EXPECT_EQ(MenuTitles(shell), (std::vector<std::string>{"&File", "&Help"}));
+    EXPECT_EQ(shell.GetMenuBar()->FindItem(TimetableViewer::ID_ACTIONS_SORT), nullptr);
 
     viewer.DisplayTimetables(load);
     EXPECT_TRUE(viewer.IsDisplayed());
     EXPECT_EQ(viewer.GetNotebook()->GetPageCount(), 3u);
-    EXPECT_EQ(MenuTitles(*shell), (std::vector<std::string>{"&File", "&Actions", "&Help"}));
+    EXPECT_EQ(MenuTitles(shell), (std::vector<std::string>{"&File", "&Actions", "&Help"}));
 
     // Displaying twice and clearing nothing only report the inconsistency.
     wxTEST_DIALOG(viewer.DisplayTimetables(load), MessageBox(guard_message, "Message"));
     EXPECT_EQ(viewer.GetNotebook()->GetPageCount(), 3u);
-    EXPECT_EQ(MenuTitles(*shell), (std::vector<std::string>{"&File", "&Actions", "&Help"}));
+    EXPECT_EQ(MenuTitles(shell), (std::vector<std::string>{"&File", "&Actions", "&Help"}));
     viewer.ClearDisplay();
     wxTEST_DIALOG(viewer.ClearDisplay(), MessageBox(guard_message, "Message"));
-    EXPECT_EQ(MenuTitles(*shell), (std::vector<std::string>{"&File", "&Help"}));
+    EXPECT_EQ(MenuTitles(shell), (std::vector<std::string>{"&File", "&Help"}));
 }
