@@ -18,6 +18,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>
@@ -248,5 +249,28 @@ TEST(TimetableViewer, DisplayClearAndDisplayAgainLeaveOneActionsMenuBeforeHelp) 
     EXPECT_EQ(MenuTitles(shell), (std::vector<std::string>{"&File", "&Actions", "&Help"}));
     viewer.ClearDisplay();
     wxTEST_DIALOG(viewer.ClearDisplay(), MessageBox(guard_message, "Message"));
+    EXPECT_EQ(MenuTitles(shell), (std::vector<std::string>{"&File", "&Help"}));
+}
+
+TEST(TimetableViewer, ChangeCoursesClickedOnAPageTakesTheLoadBackToTheWizard) {
+    const ShownCourseLoad shown(three_configurations);
+    GUIShell& shell = shown.shell();
+    wxButton* change = shown.panel(1).navigation()->change_courses_button();
+    shell.Raise();
+    YieldFor(std::chrono::milliseconds(100));
+    // A real click: the page and its button go while the click is handled.
+    bool wizard_ran = false;
+    wxTEST_DIALOG(
+        {
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(change->GetScreenRect().GetPosition() + change->GetSize() / 2);
+            YieldFor(std::chrono::milliseconds(50));
+            mouse.MouseClick();
+            wizard_ran = YieldUntil([&] { return shell.GetCourseLoad() == nullptr; });
+        },
+        CancelWizard());
+    EXPECT_TRUE(wizard_ran);
+    EXPECT_FALSE(shell.GetTimetableViewer().IsDisplayed());
+    EXPECT_EQ(FindWindow<wxNotebook>(shell.GetMainPanel()), nullptr);
     EXPECT_EQ(MenuTitles(shell), (std::vector<std::string>{"&File", "&Help"}));
 }
