@@ -41,6 +41,9 @@ ConfigurationViewPanel::ConfigurationViewPanel(wxWindow* parent, CourseLoad& cou
       separator_(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL)),
       navigation_(new NavigationPanel(this, timetable_view_, course_load, index, configuration_, change_courses_id,
                                       ID_SORT_TIMETABLES, ID_VIEW_CONFLICTS)) {
+    // The separator stands upright between the two parts: a horizontal line
+    // stretched to their height is drawn astray, across the navigation
+    // column.
     sizer_->Add(timetable_view_, 56, wxEXPAND | wxALL, 6);
     sizer_->Add(separator_, 1, wxEXPAND | wxALL, 6);
     sizer_->Add(navigation_, 21, wxEXPAND | wxALL, 6);
@@ -192,11 +195,7 @@ void NavigationBar::ShowTimetable(std::uint64_t i) {
         notebook->SetPageText(j, kestrix::ui::ToWx(kestrix::detail::term_label(static_cast<int>(page.term), week)));
         pages[j]->SetPage(&page);
     }
-    // Every page, not only the one in front: the others are drawn again
-    // when they are brought to the front.
     timetable_view_->Refresh(true);
-    for (auto* page : pages)
-        page->Refresh(true);
     position_->SetLabel(wxString::Format("%llu of %llu", static_cast<unsigned long long>(i + 1),
                                          static_cast<unsigned long long>(count_)));
     Layout();
