@@ -161,6 +161,9 @@ TEST(CourseColours, DrawerGivesEachCourseOfTheConfigurationOneOfTheSpreadColours
         const auto spread = ui::spread_colours(3);
         EXPECT_EQ(used, std::set<colour>(spread.begin(), spread.end()));
     }
+    // A single course is red.
+    const ShownCourseLoad one("CLD3\ncourses_artsci.txt\tPHY131H1F\n");
+    EXPECT_EQ(ui::timetable_drawer(one.load(), 0).colours(), (colour_map{{"PHY131H1", red}}));
 }
 
 TEST(TimetablePainting, MondayMorningMeetingIsTheRectangleBelowItsRowsInItsColour) {
