@@ -1,11 +1,14 @@
 #include "timetable_manager/timetable_manager.hpp"
 
+#include "timetable_manager/timetable_data_store.hpp"
+
 #include <unistd.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace kestrix::detail {
 
@@ -36,6 +39,26 @@ TimetableManager& TimetableManager::Create(const std::string& data_directory) {
     static TimetableManager instance(fixed_directory);
     created = true;
     return instance;
+}
+
+TimetableManager::TimetableManager(std::string data_directory)
+    : store_(std::make_unique<timetable_data_store>(std::move(data_directory))) {}
+
+TimetableManager::~TimetableManager() = default;
+
+const std::string& TimetableManager::data_directory() const { return store_->data_directory(); }
+
+std::unique_ptr<TimetableSnapshot> TimetableManager::GetSnapshot() const { return store_->GetSnapshot(); }
+
+void TimetableManager::ReloadFromDisk() { store_->ReloadFromDisk(); }
+
+data_update_summary TimetableManager::UpdateFromFacultyWebsites(const ProgressIndicator& progress) {
+    return store_->UpdateFromFacultyWebsites(progress);
+}
+
+data_update_summary TimetableManager::UpdateFromDataSource(ITimetableDataSource& source,
+                                                           const ProgressIndicator& progress) {
+    return store_->UpdateFromDataSource(source, progress);
 }
 
 } // namespace kestrix::detail

@@ -3,14 +3,17 @@
 // directory, hands out snapshots of the current data, and replaces that data
 // as a whole when it is reloaded.
 
-#include "timetable_manager/timetable_data_store.hpp"
+#include "timetable_manager/data_update_summary.hpp"
 #include "timetable_manager/timetable_snapshot.hpp"
+#include "vorel/core/progress_indicator.hpp"
 
 #include <memory>
 #include <string>
-#include <utility>
 
 namespace kestrix::detail {
+
+class ITimetableDataSource;
+class timetable_data_store;
 
 class TimetableManager {
 public:
@@ -27,36 +30,34 @@ public:
 
     TimetableManager(const TimetableManager&) = delete;
     TimetableManager& operator=(const TimetableManager&) = delete;
+    ~TimetableManager();
 
-    const std::string& data_directory() const { return store_.data_directory(); }
+    const std::string& data_directory() const;
 
     /// A new handle on the current data.
-    std::unique_ptr<TimetableSnapshot> GetSnapshot() const { return store_.GetSnapshot(); }
+    std::unique_ptr<TimetableSnapshot> GetSnapshot() const;
 
     /// Rebuilds the data from the files in the data directory and swaps it in;
     /// on any error the current data stays as it was.
-    void ReloadFromDisk() { store_.ReloadFromDisk(); }
+    void ReloadFromDisk();
 
     /// The Direct Update: rebuilds the data from the faculty timetable pages,
     /// replaces the inventory files, and swaps the new data in; returns the
     /// course counts of every inventory before and after. On any error the
     /// current data stays as it was.
-    data_update_summary UpdateFromFacultyWebsites(const ProgressIndicator& progress) {
-        return store_.UpdateFromFacultyWebsites(progress);
-    }
+    data_update_summary UpdateFromFacultyWebsites(const ProgressIndicator& progress);
 
     /// Rebuilds the data from the inventory files that source supplies,
     /// installs them in the data directory and swaps the data in; returns the
     /// course counts of every inventory before and after. On any error the
     /// files and the current data stay as they were.
-    data_update_summary UpdateFromDataSource(ITimetableDataSource& source, const ProgressIndicator& progress) {
-        return store_.UpdateFromDataSource(source, progress);
-    }
+    data_update_summary UpdateFromDataSource(ITimetableDataSource& source, const ProgressIndicator& progress);
 
 private:
-    explicit TimetableManager(std::string data_directory) : store_(std::move(data_directory)) {}
+    explicit TimetableManager(std::string data_directory);
 
-    timetable_data_store store_;
+    // Kept out of this header: the interface sees the manager, not its state.
+    std::unique_ptr<timetable_data_store> store_;
 };
 
 } // namespace kestrix::detail
