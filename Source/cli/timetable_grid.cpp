@@ -1,7 +1,5 @@
 #include "timetable_grid.hpp"
 
-#include "timeslot/time_text.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cstdio>

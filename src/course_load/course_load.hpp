@@ -33,7 +33,11 @@
 
 namespace kestrix::detail {
 
+class activity;
 class course_timetables;
+
+/// The record of an activity whose key can be formed.
+course_record make_course_record(const activity& a, std::string key);
 
 class course_load {
 public:

@@ -10,8 +10,6 @@
 
 namespace kestrix::detail {
 
-class activity;
-
 /// The file a course load was last read from or saved to ("" when none) and
 /// whether that file holds its current content.
 struct FileSaveStatus {
@@ -30,9 +28,6 @@ struct course_record {
 
     friend bool operator==(const course_record&, const course_record&) = default;
 };
-
-/// The record of an activity whose key can be formed.
-course_record make_course_record(const activity& a, std::string key);
 
 /// One session of a course, named by the course's key and the session type.
 struct offering_record {

@@ -12,8 +12,6 @@ namespace kestrix::detail {
 
 using vorel::mediator::error_t;
 
-std::string to_string(const session_choice& choice) { return choice.first + session_letter(choice.second); }
-
 void activity_configuration::add_session(const session* added) {
     if (locked_)
         throw error_t("Unable to add session to activity configuration", "Configuration is locked", "add_session");

@@ -3,10 +3,9 @@
 // timetable generation.
 
 #include "activity/session_type.hpp"
+#include "generation/configuration_description.hpp"
 #include "generation/sequence_configuration.hpp"
 
-#include <string>
-#include <utility>
 #include <vector>
 
 namespace kestrix::detail {
@@ -17,21 +16,6 @@ class session;
 /// The sessions of one configuration, in the configuration's order. The
 /// pointers refer into the course data.
 using session_store = std::vector<const session*>;
-
-/// An (activity code, session type) pair naming one session of a
-/// configuration.
-using session_choice = std::pair<std::string, session_type>;
-
-/// What the interface is shown of one configuration.
-struct configuration_description {
-    std::vector<session_choice> sessions;
-    bool has_alternating_weeks = false;
-
-    friend bool operator==(const configuration_description&, const configuration_description&) = default;
-};
-
-/// The activity code followed by the session letter (MAT137Y1Y, CHM247H1F).
-std::string to_string(const session_choice& choice);
 
 class activity_configuration {
 public:

@@ -3,6 +3,7 @@
 
 #include "activity/session_type.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,9 @@ struct decoded_timetable {
 
     friend bool operator==(const decoded_timetable&, const decoded_timetable&) = default;
 };
+
+/// The caption of a page: "Fall Term" for term 0, "Spring Term" for term 1,
+/// followed by ", Week " and the week number when a week is given.
+std::string term_label(int term, std::optional<int> week = std::nullopt);
 
 } // namespace kestrix::detail

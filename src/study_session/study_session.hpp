@@ -4,6 +4,8 @@
 //   Fall/Winter_2013-14 DEFAULT courses_artsci.txt courses_eng.txt
 // ('_' in the name stands for a space; exactly one session is the DEFAULT).
 
+#include "study_session/study_session_listing.hpp"
+
 #include <deque>
 #include <filesystem>
 #include <iosfwd>
@@ -59,15 +61,6 @@ std::vector<study_session> load_study_sessions(const std::filesystem::path& file
 /// The same for the text of an already open stream.
 std::vector<study_session> load_study_sessions(std::istream& in,
                                                const std::deque<inventory>& inventories);
-
-/// One entry of the study-session list the course selection wizard shows.
-struct study_session_listing {
-    std::string name;
-    std::string faculty_names; ///< joined by ", "
-    bool is_default = false;
-
-    friend bool operator==(const study_session_listing&, const study_session_listing&) = default;
-};
 
 /// The sessions in order, as the wizard lists them.
 std::vector<study_session_listing> list_study_sessions(const std::vector<study_session>& sessions);

@@ -1,8 +1,6 @@
 #pragma once
-// Text forms of times used when faculty pages are turned into inventory text,
-// and the captions of the timetable viewer's term pages.
+// Text forms of times used when faculty pages are turned into inventory text.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +18,5 @@ std::string canonicalize(std::string_view time);
 /// Throws as canonicalize, or std::out_of_range for an unknown day name.
 std::string format_timeslot(std::string_view day_name, std::string_view start,
                             std::string_view end, bool alternate);
-
-/// "Fall Term" for term 0, "Spring Term" for term 1, followed by ", Week " and
-/// the week number when a week is given.
-std::string term_label(int term, std::optional<int> week = std::nullopt);
 
 } // namespace kestrix::detail

@@ -43,12 +43,5 @@ TEST(FormatTimeslot, BadInput) {
                    "Invalid time string: 14", "unknown", "canonicalize");
 }
 
-TEST(TermLabel, TermAndOptionalWeek) {
-    EXPECT_EQ(term_label(0), "Fall Term");
-    EXPECT_EQ(term_label(1), "Spring Term");
-    EXPECT_EQ(term_label(1, 2), "Spring Term, Week 2");
-    EXPECT_EQ(term_label(0, 1), "Fall Term, Week 1");
-}
-
 } // namespace
 } // namespace kestrix::detail
