@@ -18,8 +18,8 @@
 #include "TimetableViewerPanels.hpp"
 
 #include "kestrix-ui/timetable_painter.hpp"
-#include "timetable_manager/course_load.hpp"
-#include "timetable_manager/timetable_manager.hpp"
+#include "kestrix/course_load.hpp"
+#include "kestrix/timetable_manager.hpp"
 #include "vorel/wx/BackForthButtonPanel.hpp"
 #include "vorel/wx/ListBoxWithLabel.hpp"
 

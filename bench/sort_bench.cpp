@@ -7,7 +7,7 @@
 #include "generation/activity_configuration.hpp"
 #include "generation/generation_stats_tracker.hpp"
 #include "generation/timetable_generation.hpp"
-#include "sorting/sort_criteria.hpp"
+#include "kestrix/sort_criteria.hpp"
 #include "sorting/timetable_sort.hpp"
 #include "timetable_manager/course_timetables.hpp"
 

@@ -1,6 +1,6 @@
 #include "arguments.hpp"
 
-#include "sorting/sort_criteria.hpp"
+#include "kestrix/sort_criteria.hpp"
 
 #include <algorithm>
 #include <cctype>

@@ -3,8 +3,8 @@
 #include "data_directory.hpp"
 #include "json_writer.hpp"
 
-#include "timetable_manager/course_load.hpp"
-#include "timetable_manager/timetable_manager.hpp"
+#include "kestrix/course_load.hpp"
+#include "kestrix/timetable_manager.hpp"
 
 #include <algorithm>
 #include <iomanip>

@@ -1,6 +1,6 @@
 #include "data_directory.hpp"
 
-#include "timetable_manager/timetable_manager.hpp"
+#include "kestrix/timetable_manager.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/path_helpers.hpp"
 #include "vorel/core/quoted_input.hpp"

@@ -3,7 +3,7 @@
 // names.
 
 #include "arguments.hpp"
-#include "study_session/study_session_listing.hpp"
+#include "kestrix/study_session_listing.hpp"
 
 #include <optional>
 #include <string>

@@ -4,10 +4,10 @@
 #include "data_directory.hpp"
 #include "timetable_run.hpp"
 
-#include "course_load/course_load_state.hpp"
-#include "course_load/missing_entries.hpp"
-#include "timetable_manager/course_load.hpp"
-#include "timetable_manager/timetable_manager.hpp"
+#include "kestrix/course_load_state.hpp"
+#include "kestrix/course_load.hpp"
+#include "kestrix/missing_entries.hpp"
+#include "kestrix/timetable_manager.hpp"
 
 #include <iostream>
 #include <string>

@@ -6,7 +6,7 @@
 #include "commands.hpp"
 #include "interrupt.hpp"
 
-#include "program_info.hpp"
+#include "kestrix/program_info.hpp"
 #include "vorel/core/error.hpp"
 
 #include <exception>

@@ -3,9 +3,9 @@
 #include "data_directory.hpp"
 #include "timetable_run.hpp"
 
-#include "course_load/course_load_state.hpp"
-#include "timetable_manager/course_load.hpp"
-#include "timetable_manager/timetable_manager.hpp"
+#include "kestrix/course_load_state.hpp"
+#include "kestrix/course_load.hpp"
+#include "kestrix/timetable_manager.hpp"
 
 namespace kestrix::cli {
 

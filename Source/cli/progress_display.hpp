@@ -9,7 +9,7 @@
 // GUI puts over its wxGauge, with "process pending events" meaning "look at
 // the Ctrl-C flag".
 
-#include "generation/generation_statistics.hpp"
+#include "kestrix/generation_statistics.hpp"
 #include "vorel/core/cancellable_progress_indicator.hpp"
 #include "vorel/core/progress_indicator.hpp"
 

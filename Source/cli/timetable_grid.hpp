@@ -3,7 +3,7 @@
 // configuration alternates), a weekly grid of half-hour rows and weekday
 // columns, then the sections it shows with their instructors and times.
 
-#include "generation/decoded_timetable.hpp"
+#include "kestrix/decoded_timetable.hpp"
 
 #include <ostream>
 #include <string>

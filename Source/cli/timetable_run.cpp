@@ -4,9 +4,9 @@
 #include "progress_display.hpp"
 #include "timetable_grid.hpp"
 
-#include "course_load/course_load_state.hpp"
-#include "generation/memory_budget.hpp"
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load_state.hpp"
+#include "kestrix/memory_budget.hpp"
+#include "kestrix/course_load.hpp"
 #include "vorel/core/error.hpp"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 // letter per line (MAT137Y1Y, CHM247H1F). The box is never narrower than its
 // title.
 
-#include "generation/activity_configuration.hpp"
+#include "kestrix/configuration_description.hpp"
 
 #include <wx/panel.h>
 

@@ -2,7 +2,7 @@
 
 #include "GUIShell.hpp"
 
-#include "timetable_manager/timetable_manager.hpp"
+#include "kestrix/timetable_manager.hpp"
 
 #include <wx/msgdlg.h>
 

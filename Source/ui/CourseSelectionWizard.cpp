@@ -1,6 +1,6 @@
 #include "CourseSelectionWizard.hpp"
 
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load.hpp"
 
 #include <wx/msgdlg.h>
 

@@ -3,7 +3,7 @@
 // study session, courses, term hints and configurations to generated
 // timetables.
 
-#include "generation/activity_configuration.hpp"
+#include "kestrix/configuration_description.hpp"
 
 #include <optional>
 #include <vector>

@@ -7,12 +7,12 @@
 #include "startup_trace.hpp"
 #include "text_conversion.hpp"
 
-#include "course_load/course_load_state.hpp"
-#include "course_load/missing_entries.hpp"
-#include "program_info.hpp"
-#include "timetable_manager/timetable_manager.hpp"
-#include "update/build_settings.hpp"
-#include "update/version.hpp"
+#include "kestrix/course_load_state.hpp"
+#include "kestrix/missing_entries.hpp"
+#include "kestrix/program_info.hpp"
+#include "kestrix/timetable_manager.hpp"
+#include "kestrix/build_settings.hpp"
+#include "kestrix/version.hpp"
 #include "vorel/core/error.hpp"
 
 #include <wx/aboutdlg.h>

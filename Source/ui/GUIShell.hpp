@@ -5,10 +5,10 @@
 
 #include "TimetableViewer.hpp"
 
-#include "course_load/course_load_records.hpp"
-#include "course_load/missing_entries.hpp"
-#include "generation/activity_configuration.hpp"
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load_records.hpp"
+#include "kestrix/missing_entries.hpp"
+#include "kestrix/configuration_description.hpp"
+#include "kestrix/course_load.hpp"
 #include "vorel/wx/DelayedInitFrame.hpp"
 
 #include <memory>

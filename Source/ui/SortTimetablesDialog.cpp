@@ -3,7 +3,7 @@
 #include "stoppable_run.hpp"
 #include "text_conversion.hpp"
 
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load.hpp"
 #include "vorel/wx/BackForthButtonPanel.hpp"
 #include "vorel/wx/ListBoxWithLabel.hpp"
 

@@ -4,7 +4,7 @@
 // gauge and able to interrupt. Shown modally; returns wxID_OK after a
 // completed sort ("Done"), wxID_CANCEL otherwise.
 
-#include "generation/activity_configuration.hpp"
+#include "kestrix/configuration_description.hpp"
 #include "vorel/wx/GaugeProgressIndicator.hpp"
 
 #include <wx/dialog.h>

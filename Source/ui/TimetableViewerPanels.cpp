@@ -5,8 +5,8 @@
 #include "text_conversion.hpp"
 
 #include "kestrix-ui/timetable_painter.hpp"
-#include "timeslot/time_text.hpp"
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/decoded_timetable.hpp"
+#include "kestrix/course_load.hpp"
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>

@@ -11,7 +11,7 @@
 
 #include "TimetableViewer.hpp"
 
-#include "generation/activity_configuration.hpp"
+#include "kestrix/configuration_description.hpp"
 #include "kestrix-ui/timetable_drawer.hpp"
 
 #include <wx/panel.h>

@@ -1,6 +1,6 @@
 #include "kestrix-ui/timetable_drawer.hpp"
 
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load.hpp"
 #include "vorel/core/error.hpp"
 
 #include <chrono>

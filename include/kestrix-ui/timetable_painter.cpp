@@ -1,6 +1,6 @@
 #include "kestrix-ui/timetable_painter.hpp"
 
-#include "generation/decoded_timetable.hpp"
+#include "kestrix/decoded_timetable.hpp"
 #include "vorel/core/must_find.hpp"
 
 #include <wx/control.h>

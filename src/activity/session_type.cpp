@@ -1,4 +1,4 @@
-#include "activity/session_type.hpp"
+#include "kestrix/session_type.hpp"
 
 #include "vorel/core/must_find.hpp"
 

@@ -1,4 +1,4 @@
-#include "course_load/cld_parser.hpp"
+#include "cld_parser.hpp"
 
 #include "generation/combinations.hpp"
 

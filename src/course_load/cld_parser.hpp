@@ -8,7 +8,7 @@
 // or CHM299H1_F_L0101/L0201 for a seminar whose first section was merged)
 // followed by one session letter per stored configuration (MAT137Y1YY).
 
-#include "course_load/course_load.hpp"
+#include "course_load.hpp"
 
 #include <deque>
 #include <istream>

@@ -1,8 +1,8 @@
-#include "course_load/course_load.hpp"
+#include "course_load.hpp"
 
 #include "activity/activity.hpp"
 #include "generation/generation_run.hpp"
-#include "generation/memory_budget.hpp"
+#include "kestrix/memory_budget.hpp"
 #include "generation/timetable_generation.hpp"
 #include "inventory/inventory.hpp"
 #include "sorting/timetable_sort.hpp"

@@ -1,8 +1,8 @@
 // Reading and writing course load files.
-#include "course_load/course_load.hpp"
+#include "course_load.hpp"
 
 #include "activity/activity.hpp"
-#include "course_load/cld_parser.hpp"
+#include "cld_parser.hpp"
 #include "inventory/inventory.hpp"
 #include "timetable_manager/course_timetables.hpp"
 #include "vorel/core/atomic_file.hpp"

@@ -1,7 +1,7 @@
-#include "course_load/course_load_records.hpp"
+#include "kestrix/course_load_records.hpp"
 
 #include "activity/activity.hpp"
-#include "course_load/course_load.hpp"
+#include "course_load.hpp"
 
 namespace kestrix::detail {
 

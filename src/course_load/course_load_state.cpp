@@ -1,4 +1,4 @@
-#include "course_load/course_load_state.hpp"
+#include "kestrix/course_load_state.hpp"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "course_load/missing_entries.hpp"
+#include "kestrix/missing_entries.hpp"
 
 namespace kestrix::detail {
 

@@ -1,4 +1,4 @@
-#include "generation/combinations.hpp"
+#include "combinations.hpp"
 
 #include "vorel/core/error.hpp"
 

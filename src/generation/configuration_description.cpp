@@ -1,4 +1,4 @@
-#include "generation/configuration_description.hpp"
+#include "kestrix/configuration_description.hpp"
 
 namespace kestrix::detail {
 

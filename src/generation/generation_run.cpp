@@ -1,7 +1,7 @@
 #include "generation/generation_run.hpp"
 
-#include "generation/generation_stats_tracker.hpp"
-#include "generation/memory_budget.hpp"
+#include "generation_stats_tracker.hpp"
+#include "kestrix/memory_budget.hpp"
 
 #include <stdexcept>
 

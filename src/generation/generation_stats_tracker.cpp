@@ -1,4 +1,4 @@
-#include "generation/generation_stats_tracker.hpp"
+#include "generation_stats_tracker.hpp"
 
 #include <utility>
 

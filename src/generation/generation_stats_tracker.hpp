@@ -3,7 +3,7 @@
 // when created, after every 20000 further timetables, and once more when the
 // run's owner asks at the end.
 
-#include "generation/generation_statistics.hpp"
+#include "kestrix/generation_statistics.hpp"
 
 #include <chrono>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "generation/memory_budget.hpp"
+#include "kestrix/memory_budget.hpp"
 
 #include <unistd.h>
 

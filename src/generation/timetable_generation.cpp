@@ -2,7 +2,7 @@
 
 #include "generation/activity_configuration.hpp"
 #include "generation/generation_run.hpp"
-#include "generation/generation_stats_tracker.hpp"
+#include "generation_stats_tracker.hpp"
 #include "vorel/core/error.hpp"
 
 #include <string>

@@ -1,9 +1,9 @@
 #include "generation/timetable_search.hpp"
 
 #include "generation/conflict_cache.hpp"
-#include "generation/generation_stats_tracker.hpp"
+#include "generation_stats_tracker.hpp"
 #include "generation/search_progress.hpp"
-#include "generation/timetable_limit_exceeded.hpp"
+#include "timetable_limit_exceeded.hpp"
 #include "generation/timetable_storage.hpp"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "inventory/alternate_week_exceptions.hpp"
+#include "alternate_week_exceptions.hpp"
 
 #include "vorel/core/checked_stream.hpp"
 

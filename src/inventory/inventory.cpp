@@ -1,7 +1,7 @@
 #include "inventory/inventory.hpp"
 
 #include "activity/section_reader.hpp"
-#include "inventory/alternate_week_exceptions.hpp"
+#include "alternate_week_exceptions.hpp"
 #include "inventory/inventory_token_stream.hpp"
 #include "vorel/core/atomic_file.hpp"
 #include "vorel/core/checked_stream.hpp"

@@ -1,7 +1,7 @@
 #include "inventory/inventory_token_stream.hpp"
 
 #include "activity/codes.hpp"
-#include "study_session/faculty_logic.hpp"
+#include "inventory/faculty_logic.hpp"
 #include "activity/text.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/quoted_input.hpp"

@@ -1,7 +1,7 @@
 #include "parsers/artsci_fall_winter_parser.hpp"
 
-#include "parsers/department_links.hpp"
-#include "parsers/faculty_sites.hpp"
+#include "department_links.hpp"
+#include "kestrix/faculty_sites.hpp"
 
 namespace kestrix::detail {
 

@@ -3,9 +3,9 @@
 #include "activity/codes.hpp"
 #include "activity/text.hpp"
 #include "inventory/inventory_token_stream.hpp"
-#include "parsers/artsci_timeslots.hpp"
-#include "parsers/find_elements.hpp"
-#include "update/http_client.hpp"
+#include "artsci_timeslots.hpp"
+#include "find_elements.hpp"
+#include "network/http_client.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/quoted_input.hpp"
 

@@ -1,4 +1,4 @@
-#include "parsers/artsci_timeslots.hpp"
+#include "artsci_timeslots.hpp"
 
 #include "timeslot/weekday.hpp"
 

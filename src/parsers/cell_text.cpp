@@ -1,4 +1,4 @@
-#include "parsers/cell_text.hpp"
+#include "cell_text.hpp"
 
 #include <array>
 #include <string_view>

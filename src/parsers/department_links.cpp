@@ -1,4 +1,4 @@
-#include "parsers/department_links.hpp"
+#include "department_links.hpp"
 
 namespace kestrix::detail {
 

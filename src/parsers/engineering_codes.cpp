@@ -1,6 +1,6 @@
-#include "parsers/engineering_codes.hpp"
+#include "engineering_codes.hpp"
 
-#include "study_session/faculty_logic.hpp"
+#include "inventory/faculty_logic.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/quoted_input.hpp"
 

@@ -1,11 +1,11 @@
 #include "parsers/engineering_parser.hpp"
 
 #include "inventory/inventory_token_stream.hpp"
-#include "parsers/engineering_codes.hpp"
-#include "parsers/faculty_sites.hpp"
-#include "parsers/find_elements.hpp"
+#include "engineering_codes.hpp"
+#include "kestrix/faculty_sites.hpp"
+#include "find_elements.hpp"
 #include "timeslot/time_text.hpp"
-#include "update/http_client.hpp"
+#include "network/http_client.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/quoted_input.hpp"
 

@@ -1,6 +1,6 @@
-#include "parsers/faculty_sites.hpp"
+#include "kestrix/faculty_sites.hpp"
 
-#include "update/build_settings.hpp"
+#include "kestrix/build_settings.hpp"
 
 #include <mutex>
 #include <optional>

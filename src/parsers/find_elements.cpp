@@ -1,4 +1,4 @@
-#include "parsers/find_elements.hpp"
+#include "find_elements.hpp"
 
 #include <cstring>
 

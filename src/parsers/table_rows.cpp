@@ -1,7 +1,7 @@
 #include "parsers/table_rows.hpp"
 
-#include "parsers/cell_text.hpp"
-#include "parsers/find_elements.hpp"
+#include "cell_text.hpp"
+#include "find_elements.hpp"
 
 namespace kestrix::detail {
 

@@ -1,4 +1,4 @@
-#include "sorting/sort_criteria.hpp"
+#include "kestrix/sort_criteria.hpp"
 
 #include "vorel/core/must_find.hpp"
 

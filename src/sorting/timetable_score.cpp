@@ -1,4 +1,4 @@
-#include "sorting/timetable_score.hpp"
+#include "timetable_score.hpp"
 
 #include "activity/meeting_section.hpp"
 #include "activity/session.hpp"

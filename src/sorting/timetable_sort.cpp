@@ -2,8 +2,8 @@
 
 #include "generation/activity_configuration.hpp"
 #include "generation/timetable_set.hpp"
-#include "sorting/sort_criteria.hpp"
-#include "sorting/timetable_score.hpp"
+#include "kestrix/sort_criteria.hpp"
+#include "timetable_score.hpp"
 #include "vorel/core/efficient_progress_indicator.hpp"
 #include "vorel/core/subtaskable_progress_tracker.hpp"
 

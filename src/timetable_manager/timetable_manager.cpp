@@ -1,4 +1,4 @@
-#include "timetable_manager/timetable_manager.hpp"
+#include "kestrix/timetable_manager.hpp"
 
 #include "timetable_manager/timetable_data_store.hpp"
 

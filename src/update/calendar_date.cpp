@@ -1,4 +1,4 @@
-#include "update/calendar_date.hpp"
+#include "kestrix/calendar_date.hpp"
 
 #include "vorel/core/error.hpp"
 

@@ -1,7 +1,7 @@
-#include "update/faculty_website.hpp"
+#include "faculty_website.hpp"
 
-#include "update/build_settings.hpp"
-#include "update/http_client.hpp"
+#include "kestrix/build_settings.hpp"
+#include "network/http_client.hpp"
 
 namespace kestrix::detail {
 

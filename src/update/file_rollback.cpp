@@ -1,4 +1,4 @@
-#include "update/file_rollback.hpp"
+#include "file_rollback.hpp"
 
 #include "inventory/data_directory_lock.hpp"
 

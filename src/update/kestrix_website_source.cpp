@@ -1,7 +1,7 @@
-#include "update/kestrix_website_source.hpp"
+#include "kestrix_website_source.hpp"
 
-#include "update/http_client.hpp"
-#include "update/line_breaks.hpp"
+#include "network/http_client.hpp"
+#include "line_breaks.hpp"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "update/last_update_record.hpp"
+#include "kestrix/last_update_record.hpp"
 
-#include "update/byte_reader.hpp"
+#include "byte_reader.hpp"
 #include "vorel/core/atomic_file.hpp"
 
 #include <array>

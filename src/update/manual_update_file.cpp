@@ -1,6 +1,6 @@
-#include "update/manual_update_file.hpp"
+#include "kestrix/manual_update_file.hpp"
 
-#include "update/byte_reader.hpp"
+#include "byte_reader.hpp"
 #include "vorel/core/error.hpp"
 
 namespace kestrix::detail {

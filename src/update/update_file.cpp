@@ -1,6 +1,6 @@
-#include "update/update_file.hpp"
+#include "kestrix/update_file.hpp"
 
-#include "update/byte_reader.hpp"
+#include "byte_reader.hpp"
 #include "vorel/core/error.hpp"
 
 #include <array>

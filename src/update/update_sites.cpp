@@ -1,7 +1,7 @@
-#include "update/update_sites.hpp"
+#include "kestrix/update_sites.hpp"
 
-#include "parsers/faculty_sites.hpp"
-#include "update/build_settings.hpp"
+#include "kestrix/faculty_sites.hpp"
+#include "kestrix/build_settings.hpp"
 
 namespace kestrix::detail {
 

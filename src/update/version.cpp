@@ -1,4 +1,4 @@
-#include "update/version.hpp"
+#include "kestrix/version.hpp"
 
 #include "activity/text.hpp"
 #include "vorel/core/error.hpp"

@@ -1,9 +1,9 @@
-#include "update/website_check.hpp"
+#include "kestrix/website_check.hpp"
 
-#include "update/faculty_website.hpp"
-#include "update/http_client.hpp"
-#include "update/last_update_record.hpp"
-#include "update/update_sites.hpp"
+#include "faculty_website.hpp"
+#include "network/http_client.hpp"
+#include "kestrix/last_update_record.hpp"
+#include "kestrix/update_sites.hpp"
 #include "vorel/core/error.hpp"
 
 #include <algorithm>

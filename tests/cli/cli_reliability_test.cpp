@@ -8,9 +8,9 @@
 #include "website_server.hpp"
 
 #include "inventory/data_directory_lock.hpp"
-#include "update/calendar_date.hpp"
-#include "update/last_update_record.hpp"
-#include "update/version.hpp"
+#include "kestrix/calendar_date.hpp"
+#include "kestrix/last_update_record.hpp"
+#include "kestrix/version.hpp"
 
 #include <gtest/gtest.h>
 

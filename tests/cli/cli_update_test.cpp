@@ -4,9 +4,9 @@
 #include "core/update/bytes.hpp"
 #include "website_server.hpp"
 
-#include "update/calendar_date.hpp"
-#include "update/last_update_record.hpp"
-#include "update/version.hpp"
+#include "kestrix/calendar_date.hpp"
+#include "kestrix/last_update_record.hpp"
+#include "kestrix/version.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // fails with an error_t or gives data that prints and reads back to exactly
 // the same data.
 #include "inventory/inventory.hpp"
-#include "study_session/faculty_logic.hpp"
+#include "inventory/faculty_logic.hpp"
 #include "vorel/core/error.hpp"
 
 #include "core/inventory/inventory_dump.hpp"

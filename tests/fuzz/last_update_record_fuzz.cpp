@@ -1,6 +1,6 @@
 // "update.dat" as found on disk: any bytes give no date or a real date that
 // is written back to the same date, never a failure.
-#include "update/last_update_record.hpp"
+#include "kestrix/last_update_record.hpp"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // "update1.dat" as downloaded: any bytes give entries with plain file names or
 // the parser error for a short list, nothing else.
-#include "update/manual_update_file.hpp"
+#include "kestrix/manual_update_file.hpp"
 #include "vorel/core/error.hpp"
 
 #include <cstdint>

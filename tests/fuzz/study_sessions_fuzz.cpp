@@ -2,7 +2,7 @@
 // inventories. Reading either fails with an error_t or gives sessions with
 // exactly one default, each listing at least one inventory.
 #include "inventory/inventory.hpp"
-#include "study_session/faculty_logic.hpp"
+#include "inventory/faculty_logic.hpp"
 #include "vorel/core/error.hpp"
 #include "study_session/study_session.hpp"
 

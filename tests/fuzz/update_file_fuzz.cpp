@@ -1,7 +1,7 @@
 // "update2.dat" as downloaded: 16 bytes or more always give a record whose
 // times are the first two 8-byte little-endian values; fewer give the parser
 // error. Converting a time of any value to a date must be defined.
-#include "update/update_file.hpp"
+#include "kestrix/update_file.hpp"
 #include "vorel/core/error.hpp"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Version texts as downloaded: a version that writes back to an equal one, or
 // the "Invalid version string" error_t naming the text (quoted: control
 // bytes escaped, length capped), never another exception.
-#include "update/version.hpp"
+#include "kestrix/version.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/quoted_input.hpp"
 

@@ -1,7 +1,7 @@
 #include "course_load_files.hpp"
 
 #include "support/temp_dir.hpp"
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load.hpp"
 
 namespace kestrix::gui_test {
 

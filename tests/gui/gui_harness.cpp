@@ -2,7 +2,7 @@
 
 #include "text_conversion.hpp"
 
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load.hpp"
 
 #include <wx/app.h>
 #include <wx/frame.h>

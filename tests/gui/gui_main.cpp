@@ -7,7 +7,7 @@
 #include "VorelApp.hpp"
 
 #include "support/temp_dir.hpp"
-#include "timetable_manager/timetable_manager.hpp"
+#include "kestrix/timetable_manager.hpp"
 
 #include <wx/app.h>
 #include <wx/dialog.h>

@@ -5,8 +5,8 @@
 #include "VorelApp.hpp"
 
 #include "support/temp_dir.hpp"
-#include "update/build_settings.hpp"
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/build_settings.hpp"
+#include "kestrix/course_load.hpp"
 
 #include <wx/aboutdlg.h>
 #include <wx/button.h>

@@ -5,7 +5,7 @@
 
 #include "SortTimetablesDialog.hpp"
 
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load.hpp"
 #include "vorel/wx/BackForthButtonPanel.hpp"
 #include "vorel/wx/ListBoxWithLabel.hpp"
 

@@ -6,7 +6,7 @@
 #include "exception_text.hpp"
 
 #include "support/temp_dir.hpp"
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load.hpp"
 #include "vorel/core/error.hpp"
 
 #include <wx/button.h>

@@ -8,8 +8,8 @@
 #include "SortTimetablesDialog.hpp"
 #include "TimetableViewerPanels.hpp"
 
-#include "timetable_manager/course_load.hpp"
-#include "update/build_settings.hpp"
+#include "kestrix/course_load.hpp"
+#include "kestrix/build_settings.hpp"
 #include "vorel/wx/BackForthButtonPanel.hpp"
 #include "vorel/wx/ListBoxWithLabel.hpp"
 

@@ -1,6 +1,6 @@
-#include "update/build_settings.hpp"
+#include "kestrix/build_settings.hpp"
 #include "update/faculty_website.hpp"
-#include "update/http_client.hpp"
+#include "network/http_client.hpp"
 
 #include "loopback_server.hpp"
 #include "support/expect_error.hpp"

@@ -1,10 +1,10 @@
 // The website as a data source and the check for new data, against servers
 // on 127.0.0.1.
-#include "parsers/faculty_sites.hpp"
-#include "update/build_settings.hpp"
+#include "kestrix/faculty_sites.hpp"
+#include "kestrix/build_settings.hpp"
 #include "update/kestrix_website_source.hpp"
-#include "update/update_sites.hpp"
-#include "update/website_check.hpp"
+#include "kestrix/update_sites.hpp"
+#include "kestrix/website_check.hpp"
 
 #include "core/update/bytes.hpp"
 #include "loopback_server.hpp"

@@ -16,8 +16,8 @@
 #include "TimetableViewerPanels.hpp"
 #include "VorelApp.hpp"
 
-#include "timetable_manager/course_load.hpp"
-#include "timetable_manager/timetable_manager.hpp"
+#include "kestrix/course_load.hpp"
+#include "kestrix/timetable_manager.hpp"
 
 #include <wx/notebook.h>
 #include <wx/timer.h>

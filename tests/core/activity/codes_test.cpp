@@ -1,6 +1,6 @@
 #include "activity/codes.hpp"
 #include "activity/meeting_type.hpp"
-#include "activity/session_type.hpp"
+#include "kestrix/session_type.hpp"
 
 #include "support/expect_error.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "activity/section_reader.hpp"
 #include "activity/session_header.hpp"
-#include "activity/session_type.hpp"
+#include "kestrix/session_type.hpp"
 
 #include <deque>
 #include <initializer_list>

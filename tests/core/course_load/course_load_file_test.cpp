@@ -1,4 +1,4 @@
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load.hpp"
 
 #include "core/course_load/course_load_fixture.hpp"
 #include "support/expect_error.hpp"

@@ -3,10 +3,10 @@
 // tests/fixtures/course_load: "data", and "data_changed", the same data a
 // year later (CHM247H1 without its spring session, PHY131H1 gone).
 
-#include "course_load/course_load_records.hpp"
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load_records.hpp"
+#include "kestrix/course_load.hpp"
 #include "timetable_manager/course_timetables.hpp"
-#include "timetable_manager/timetable_snapshot.hpp"
+#include "kestrix/timetable_snapshot.hpp"
 
 #include <algorithm>
 #include <filesystem>

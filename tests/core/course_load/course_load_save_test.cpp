@@ -1,5 +1,5 @@
 // A save that fails leaves the previous file as it was.
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load.hpp"
 
 #include "core/course_load/course_load_fixture.hpp"
 #include "support/expect_error.hpp"

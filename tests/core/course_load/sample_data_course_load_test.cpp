@@ -1,6 +1,6 @@
 // The whole course load path on the bundled sample data: select, arrange,
 // generate, sort, save and reopen.
-#include "timetable_manager/course_load.hpp"
+#include "kestrix/course_load.hpp"
 
 #include "core/course_load/course_load_fixture.hpp"
 #include "sorting/timetable_score.hpp"

@@ -1,4 +1,4 @@
-#include "generation/decoded_timetable.hpp"
+#include "kestrix/decoded_timetable.hpp"
 
 #include <gtest/gtest.h>
 

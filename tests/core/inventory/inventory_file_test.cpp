@@ -1,6 +1,6 @@
 #include "inventory/inventory.hpp"
 #include "inventory/inventory_token_stream.hpp"
-#include "study_session/faculty_logic.hpp"
+#include "inventory/faculty_logic.hpp"
 
 #include "core/inventory/inventory_dump.hpp"
 #include "support/expect_error.hpp"

@@ -4,7 +4,7 @@
 
 #include "inventory/inventory.hpp"
 #include "inventory/inventory_token_stream.hpp"
-#include "study_session/faculty_logic.hpp"
+#include "inventory/faculty_logic.hpp"
 
 #include "support/expect_error.hpp"
 #include "support/temp_dir.hpp"

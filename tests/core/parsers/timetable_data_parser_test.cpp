@@ -4,7 +4,7 @@
 
 #include "inventory/inventory_token_stream.hpp"
 #include "core/parsers/token_text.hpp"
-#include "study_session/faculty_logic.hpp"
+#include "inventory/faculty_logic.hpp"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 
 #include "activity/activity.hpp"
 #include "inventory/inventory.hpp"
-#include "study_session/faculty_logic.hpp"
+#include "inventory/faculty_logic.hpp"
 #include "study_session/study_session.hpp"
 #include "support/temp_dir.hpp"
 #include "timetable_manager/course_timetables.hpp"
 #include "timetable_manager/timetable_data_store.hpp"
-#include "timetable_manager/timetable_snapshot.hpp"
+#include "kestrix/timetable_snapshot.hpp"
 #include "../inventory/inventory_dump.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "sorting/timetable_sort.hpp"
 
 #include "core/sorting/generated_set.hpp"
-#include "sorting/sort_criteria.hpp"
+#include "kestrix/sort_criteria.hpp"
 #include "sorting/timetable_score.hpp"
 #include "support/expect_error.hpp"
 

@@ -3,7 +3,7 @@
 #include "parsers/artsci_fall_winter_parser.hpp"
 #include "parsers/artsci_summer_parser.hpp"
 #include "parsers/engineering_parser.hpp"
-#include "study_session/faculty_logic.hpp"
+#include "inventory/faculty_logic.hpp"
 #include "data_directory_files.hpp"
 
 #include "support/expect_error.hpp"

@@ -1,7 +1,7 @@
 // TimetableManager::Create makes a process-wide instance, so these tests have
 // an executable of their own and run as one scenario, in order.
 
-#include "timetable_manager/timetable_manager.hpp"
+#include "kestrix/timetable_manager.hpp"
 
 #include "data_directory_files.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Builds the little-endian binary files of the website in tests.
 
-#include "update/version.hpp"
+#include "kestrix/version.hpp"
 
 #include <cstdint>
 #include <string>

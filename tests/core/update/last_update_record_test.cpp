@@ -1,4 +1,4 @@
-#include "update/last_update_record.hpp"
+#include "kestrix/last_update_record.hpp"
 
 #include "support/expect_error.hpp"
 #include "support/temp_dir.hpp"

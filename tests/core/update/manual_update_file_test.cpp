@@ -1,4 +1,4 @@
-#include "update/manual_update_file.hpp"
+#include "kestrix/manual_update_file.hpp"
 
 #include "bytes.hpp"
 #include "support/expect_error.hpp"

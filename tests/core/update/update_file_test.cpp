@@ -1,4 +1,4 @@
-#include "update/update_file.hpp"
+#include "kestrix/update_file.hpp"
 
 #include "bytes.hpp"
 #include "support/expect_error.hpp"

@@ -1,5 +1,5 @@
-#include "program_info.hpp"
-#include "update/version.hpp"
+#include "kestrix/program_info.hpp"
+#include "kestrix/version.hpp"
 
 #include "support/expect_error.hpp"
 

@@ -1,6 +1,6 @@
-#include "update/website_check.hpp"
+#include "kestrix/website_check.hpp"
 
-#include "update/last_update_record.hpp"
+#include "kestrix/last_update_record.hpp"
 #include "update/line_breaks.hpp"
 
 #include "support/temp_dir.hpp"

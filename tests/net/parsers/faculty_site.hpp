@@ -4,7 +4,7 @@
 // by a real HTTP server on 127.0.0.1, with the parsers pointed at it.
 
 #include "loopback_server.hpp"
-#include "parsers/faculty_sites.hpp"
+#include "kestrix/faculty_sites.hpp"
 
 #include <filesystem>
 #include <string>
