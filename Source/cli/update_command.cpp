@@ -9,7 +9,7 @@
 
 #include "kestrix/timetable_manager.hpp"
 #include "kestrix/calendar_date.hpp"
-#include "network/http_client.hpp"
+#include "kestrix/download_tick.hpp"
 #include "kestrix/last_update_record.hpp"
 #include "kestrix/update_jobs.hpp"
 #include "kestrix/update_sites.hpp"

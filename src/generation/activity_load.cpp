@@ -1,7 +1,7 @@
 #include "generation/activity_load.hpp"
 
 #include "activity/activity.hpp"
-#include "combinations.hpp"
+#include "generation/combinations.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/must_find.hpp"
 

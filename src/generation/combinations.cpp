@@ -1,4 +1,4 @@
-#include "combinations.hpp"
+#include "generation/combinations.hpp"
 
 #include "vorel/core/error.hpp"
 

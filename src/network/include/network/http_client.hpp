@@ -1,19 +1,11 @@
 #pragma once
 // HTTP/1.1 downloads over plain http. The client does its socket work on an
 // input/output thread of its own; a caller waits until the whole response
-// has arrived, the request has failed, or the caller stops it. The network
-// library stays inside http_client.cpp: this header is cheap to include.
-//
-// Waiting is a seam for the interface: the caller's thread waits on the
-// request in slices of at most download_tick_interval and calls a "tick"
-// between two slices. The window program's tick lets its event loop run (so
-// that the window stays responsive and its Cancel button is seen); the
-// command line's tick looks at its Ctrl-C flag. A tick stops the download by
-// throwing, normally gracefully_stop_exception, the stop of every long
-// operation: the request is abandoned (its connection closed on the client's
-// thread) and the tick's exception leaves the download unchanged. A tick is
-// given to a download directly, or installed for every download of a thread
-// (deep inside an update) with scoped_download_tick.
+// has arrived, the request has failed, or the caller stops it (through a
+// tick, kestrix/download_tick.hpp). The network library stays inside
+// http_client.cpp: this header is cheap to include.
+
+#include "kestrix/download_tick.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -23,12 +15,6 @@
 #include <string_view>
 
 namespace kestrix::detail {
-
-/// Called between two short waits of a download; may throw to stop it.
-using download_tick = std::function<void()>;
-
-/// The longest a waiting download goes without calling its tick.
-inline constexpr std::chrono::milliseconds download_tick_interval{25};
 
 class http_client {
 public:
@@ -78,20 +64,6 @@ public:
 private:
     struct impl;
     std::unique_ptr<impl> impl_;
-};
-
-/// Installs tick as the tick of every download this thread makes while the
-/// object lives (the one installed before comes back afterwards).
-class scoped_download_tick {
-public:
-    explicit scoped_download_tick(download_tick tick);
-    ~scoped_download_tick();
-    scoped_download_tick(const scoped_download_tick&) = delete;
-    scoped_download_tick& operator=(const scoped_download_tick&) = delete;
-
-private:
-    download_tick tick_;
-    const download_tick* previous_;
 };
 
 /// The process-wide client with the build-time settings, created on first use
