@@ -8,16 +8,6 @@ namespace kestrix::detail {
 
 search_progress::search_progress(const ProgressIndicator& indicator) : indicator_(indicator) {}
 
-int search_progress::value(double fraction) const {
-    // The conversion of EfficientProgressIndicator, with its clamping.
-    const double scaled = fraction * indicator_.range();
-    if (scaled > -2147483649.0 && scaled < 2147483648.0) [[likely]]
-        return static_cast<int>(scaled);
-    if (scaled != scaled)
-        return indicator_.last();
-    return scaled > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
-}
-
 double search_progress::advance(double progress, double step, std::uint64_t count) {
     // Within one binade [2^k, 2^(k+1)) every double is a multiple of the same
     // ulp u, so adding step rounds to progress + m*u with m fixed by step and

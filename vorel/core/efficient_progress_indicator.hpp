@@ -27,20 +27,25 @@ public:
         : callback_(indicator.callback), range_(indicator.range) {}
 
     void operator()(double fraction) {
+        const int scaled = value(fraction);
+        if (scaled != last_) {
+            callback_(scaled);
+            last_ = scaled;
+        }
+    }
+
+    /// The integer a fraction stands for: scaled to range and truncated
+    /// toward zero, clamped to the range of int; last() for NaN, which
+    /// passes nothing on. The one conversion of fractions to reports: code
+    /// that predicts reports (the timetable search) asks it too.
+    int value(double fraction) const {
         const double scaled = fraction * range_;
-        int value;
-        if (scaled > -2147483649.0 && scaled < 2147483648.0) [[likely]] {
-            value = static_cast<int>(scaled);
-        } else {
-            // Out of the integer range: converting would be undefined.
-            if (std::isnan(scaled))
-                return;
-            value = scaled > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
-        }
-        if (value != last_) {
-            callback_(value);
-            last_ = value;
-        }
+        if (scaled > -2147483649.0 && scaled < 2147483648.0) [[likely]]
+            return static_cast<int>(scaled);
+        // Out of the integer range: converting would be undefined.
+        if (std::isnan(scaled))
+            return last_;
+        return scaled > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
     }
 
     unsigned range() const { return range_; }

@@ -66,7 +66,7 @@ public:
 
     /// The integer the indicator makes of a fraction, and the last one it
     /// passed on (-1 before the first).
-    int value(double fraction) const;
+    int value(double fraction) const { return indicator_.value(fraction); }
     int last() const { return indicator_.last(); }
 
     /// The fraction after count additions of step to progress, rounded after
