@@ -1,26 +1,24 @@
+// The depth-first search itself; how it fits with the progress plan and the
+// subtree memo is told in generation/timetable_search.hpp.
 #include "generation/timetable_search.hpp"
 
 #include "generation/conflict_cache.hpp"
-#include "generation_stats_tracker.hpp"
 #include "generation/search_progress.hpp"
-#include "timetable_limit_exceeded.hpp"
 #include "generation/timetable_storage.hpp"
+#include "generation_stats_tracker.hpp"
+#include "progress_plan.hpp"
+#include "subtree_memo.hpp"
+#include "timetable_limit_exceeded.hpp"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cfloat>
 #include <cstring>
 #include <stdexcept>
 
 namespace kestrix::detail {
 
 namespace {
-
-constexpr unsigned max_pattern_words = 4; // 255 bits
-constexpr std::uint64_t mantissa_top = std::uint64_t{1} << 53;
-constexpr std::uint64_t mantissa_bottom = std::uint64_t{1} << 52;
-constexpr std::uint64_t saturated = std::uint64_t{1} << 62;
 
 // Calls f(index) for every set bit of count words, in increasing order. Each
 // word is read once, before its bits are visited.
@@ -30,101 +28,6 @@ template <typename F>
         for (std::uint64_t bits = words[w]; bits != 0; bits &= bits - 1)
             f(w * 64 + static_cast<unsigned>(std::countr_zero(bits)));
 }
-
-std::uint64_t saturating_multiply(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t product = 0;
-    return __builtin_mul_overflow(a, b, &product) || product > saturated ? saturated : product;
-}
-
-// The steps of one level below the root of an integer-mode subtree: every
-// value the tracker's step can take there, as a state, with its addition in
-// ulps of the binade and the transitions BeginSubtasks and EndSubtasks make.
-constexpr unsigned max_step_states = 8;
-
-struct level_steps {
-    unsigned count = 0;
-    std::array<double, max_step_states> steps{};
-    /// Adding the step adds exactly this many ulps.
-    std::array<std::uint64_t, max_step_states> units{};
-    /// units times the level's section count: a whole level of additions.
-    std::array<std::uint64_t, max_step_states> level_units{};
-    /// The state of a node of this level begun by a parent in state i.
-    std::array<std::uint8_t, max_step_states> begun{};
-    /// The state of the parent after a node of this level ended in state i.
-    std::array<std::uint8_t, max_step_states> ended{};
-};
-
-// What is needed to run the subtree under a node of one level in integer
-// arithmetic; valid for one step on entry and one binade of the progress.
-struct subtree_plan {
-    double entry_step = -1;
-    std::uint64_t exponent = 0;
-    bool usable = false;
-    /// Per level from the node's on.
-    std::vector<level_steps> levels;
-    /// Bounds: the most the progress can rise in the subtree, the most it
-    /// dips below where it was (EndSubtasks subtracts a step before the next
-    /// CompleteSubtask adds it back), and the most timetables it holds.
-    std::uint64_t rise = 0;
-    std::uint64_t dip = 0;
-    std::uint64_t timetables = 0;
-};
-
-constexpr unsigned cached_plans = 4;
-
-// Memoised subtrees. What the subtree of a node adds to the progress, the
-// state it ends in and its timetables' choices at its own and the later
-// positions depend only on the node's step, the binade, and the candidates
-// left at its own and the later positions (up to the first position left
-// without any: nothing below that one is reached). Deep in the search these
-// repeat across millions of nodes, so a few levels near the end keep the
-// outcome of recent subtrees: the progress units, the final step, and where
-// the subtree's timetables were stored. A later node with the same key adds
-// the same units, ends in the same state and stores the same timetables
-// with its own choices before its position, copied from those slots: during
-// a steady walk every timetable goes to the next unused slot, so a
-// subtree's timetables are consecutive, and no stored timetable moves or is
-// overwritten before the search ends. A steady walk runs only where no limit,
-// no budget and no progress value can be reached (try_subtree), so a copy is
-// always whole; it is stored through the same runs as the timetables it
-// repeats, so statistics reports fall at the same counts.
-constexpr unsigned max_memo_tables = 4;
-/// Memoised levels: every second one from four before the last upwards, as
-/// long as their keys stay this short.
-constexpr unsigned max_memo_key_words = 8;
-/// At most 2^11 sets per table: the tables together stay under 2 MB, small
-/// beside the timetables of a search long enough to need them.
-constexpr unsigned max_memo_set_bits = 11;
-
-constexpr std::array<std::uint64_t, max_memo_key_words> memo_multipliers{
-    0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0xD6E8FEB86659FD93ull, 0xFF51AFD7ED558CCDull,
-    0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull, 0xC4CEB9FE1A85EC53ull};
-
-// Two-way sets of records for the nodes of one position. A lookup first
-// compares the key's hash with the two tags of its set, which stay in the
-// cache; a record is read only when a tag matches, and then compared whole.
-struct memo_table {
-    unsigned position = 0;
-    /// The key's words: the node's row from its own position's words on.
-    unsigned key_words = 0;
-    unsigned set_bits = 0;
-    /// Words per record: record_head, then the key's words.
-    unsigned stride = 0;
-    /// Two per set; 0 marks an empty way (a hash is never 0).
-    std::vector<std::uint64_t> tags;
-    /// Per set: the way used less recently.
-    std::vector<std::uint8_t> older;
-    std::vector<std::uint64_t> records;
-    /// The bits of the packed timetable that the positions from this one on
-    /// occupy.
-    std::array<std::uint64_t, max_pattern_words> suffix{};
-};
-
-/// A record's first words: the units the subtree adds, the storage index of
-/// its first timetable, how many it stored, its final step; then the node's
-/// step and the binade, which belong to the key with the words that follow.
-enum memo_field : unsigned { memo_units, memo_first, memo_count, memo_final_step, memo_step, memo_exponent,
-                             record_head };
 
 // The search as defined: positions in order, sections of each in order, a
 // conflicting section skipped, a slot acquired for every partial timetable
@@ -137,19 +40,12 @@ enum memo_field : unsigned { memo_units, memo_first, memo_count, memo_final_step
 // bits of position d's words in row d. Choosing section i at position d ANDs
 // row d with the precomputed compatibility row of (d, i) to give row d + 1.
 //
-// Progress is the tracker's floating-point arithmetic. Inside one binade of
-// the progress every addition of a step adds the same whole number of ulps
-// (unless the step is an odd half-ulp multiple). The steps themselves depend
-// only on the entry step and on when nodes begin and end, not on the
-// progress, and take very few values per level (EndSubtasks multiplies back
-// what BeginSubtasks divided, give or take an ulp that settles after one or
-// two subtrees). So once those values are known as states, a subtree is
-// integer arithmetic: its reports never decrease (EndSubtasks subtracts what
-// the next CompleteSubtask adds back, with nothing reported between), and if
-// its highest possible report gives the indicator the value it already has,
-// nothing in it is passed on. Such subtrees are walked without any
-// floating-point operation; the others, near the values that are passed on,
-// step by step.
+// Progress is the tracker's floating-point arithmetic. Subtrees in which no
+// value can be passed on are walked in integer arithmetic (progress_plan.hpp);
+// the others, near the values that are passed on, step by step. Where every
+// partial timetable of such a subtree takes its slot from the free list the
+// walk is steady, and the memo tables (subtree_memo.hpp) repeat subtrees
+// seen before.
 template <unsigned Words>
 class search {
 public:
@@ -176,8 +72,6 @@ private:
     void unwind();
 
     bool try_subtree(unsigned position);
-    void plan(subtree_plan& plan, unsigned position, double entry_step, std::uint64_t exponent);
-    const subtree_plan& plan_for(unsigned position, double entry_step, std::uint64_t exponent);
     unsigned walk(unsigned position, unsigned state);
     unsigned steady_walk(unsigned root, unsigned root_state);
     unsigned steady_node(unsigned position, unsigned state);
@@ -217,6 +111,8 @@ private:
     }
     void put_leaves(const std::uint64_t* allowed, const std::uint64_t* before);
     void replay(std::uint64_t first, std::uint64_t count, const std::uint64_t* before, const memo_table& table);
+    bool replayed(memo_table& table, const memo_key& key, const level_steps& steps, unsigned position,
+                  unsigned& state);
 
     void store(const std::uint64_t* before, const std::uint64_t* section_bits) {
         bool appended = false;
@@ -250,12 +146,11 @@ private:
     std::vector<std::uint64_t> prefixes_;
     std::vector<unsigned> candidate_;
     std::vector<std::uint64_t> slot_;
-    std::vector<std::array<subtree_plan, cached_plans>> plans_;
+    subtree_plans plans_;
     std::vector<memo_table> memo_tables_;
     /// Per position its memo table, or none.
     std::vector<memo_table*> memo_of_;
     bool memo_made_ = false;
-    std::vector<unsigned> next_plan_;
     const subtree_plan* walking_ = nullptr;
     /// The progress in ulps of the binade while walking.
     std::uint64_t units_ = 0;
@@ -283,7 +178,8 @@ template <unsigned Words>
 search<Words>::search(const search_space& space, std::uint64_t limit, std::uint64_t room, timetable_storage& storage,
                       search_progress& progress, generation_stats_tracker& stats)
     : positions_(static_cast<unsigned>(space.values.size())), width_(space.width), counts_(space.values),
-      limit_(limit), stop_left_(std::min(limit, room)), storage_(storage), progress_(progress), stats_(stats) {
+      plans_(counts_), limit_(limit), stop_left_(std::min(limit, room)), storage_(storage), progress_(progress),
+      stats_(stats) {
     const auto& cache = *space.cache;
     mask_width_ = cache.row_width();
     for (unsigned p = 0; p < positions_; ++p) {
@@ -319,8 +215,6 @@ search<Words>::search(const search_space& space, std::uint64_t limit, std::uint6
     prefixes_.assign(std::size_t{positions_ + 1} * Words, 0);
     candidate_.assign(positions_, 0);
     slot_.assign(positions_, 0);
-    plans_.resize(positions_);
-    next_plan_.assign(positions_, 0);
     storage_.reserve_free_slots(positions_);
 }
 
@@ -449,113 +343,19 @@ void search<Words>::unwind() {
 }
 
 template <unsigned Words>
-void search<Words>::plan(subtree_plan& made, unsigned position, double entry_step, std::uint64_t exponent) {
-    made.entry_step = entry_step;
-    made.exponent = exponent;
-    made.usable = false;
-    made.levels.assign(positions_, level_steps{});
-    const auto subtasks = [&](unsigned q) { return counts_[q] == 0 ? 1u : counts_[q]; };
-    // Adds a step value to a level; false when there are too many.
-    const auto state_of = [](level_steps& level, double step, std::uint8_t& state, bool& added) {
-        for (unsigned i = 0; i < level.count; ++i)
-            if (level.steps[i] == step) {
-                state = static_cast<std::uint8_t>(i);
-                return true;
-            }
-        if (level.count == max_step_states)
-            return false;
-        state = static_cast<std::uint8_t>(level.count);
-        level.steps[level.count++] = step;
-        added = true;
-        return true;
-    };
-    // Every step value each level can take: closed under BeginSubtasks
-    // (divide the parent's step) and EndSubtasks (multiply back).
-    auto& levels = made.levels;
-    std::uint8_t ignored = 0;
-    bool added = false;
-    state_of(levels[position], entry_step / subtasks(position), ignored, added);
-    for (added = true; added;) {
-        added = false;
-        for (unsigned q = position + 1; q < positions_; ++q)
-            for (unsigned i = 0; i < levels[q - 1].count; ++i)
-                if (!state_of(levels[q], levels[q - 1].steps[i] / subtasks(q), levels[q].begun[i], added))
-                    return;
-        for (unsigned q = positions_ - 1; q > position; --q)
-            for (unsigned i = 0; i < levels[q].count; ++i)
-                if (!state_of(levels[q - 1], levels[q].steps[i] * subtasks(q), levels[q].ended[i], added))
-                    return;
-    }
-    // The ulp of the binade: 2^(exponent - 1023 - 52).
-    const double ulp = std::ldexp(1.0, static_cast<int>(exponent) - 1075);
-    std::vector<std::uint64_t> largest(positions_, 0);
-    for (unsigned q = position; q < positions_; ++q) {
-        auto& level = levels[q];
-        for (unsigned i = 0; i < level.count; ++i) {
-            const double units = level.steps[i] / ulp; // exact: ulp is a power of two
-            if (!(units < static_cast<double>(mantissa_bottom)))
-                return;
-            const auto whole = static_cast<std::uint64_t>(units);
-            const double fraction = units - static_cast<double>(whole);
-            if (fraction == 0.5)
-                return; // a tie: the rounding would depend on the parity of the progress
-            level.units[i] = whole + (fraction > 0.5 ? 1 : 0);
-            level.level_units[i] = saturating_multiply(counts_[q], level.units[i]);
-            largest[q] = std::max(largest[q], level.units[i]);
-        }
-    }
-    std::uint64_t rise = saturating_multiply(counts_[positions_ - 1], largest[positions_ - 1]);
-    std::uint64_t timetables = counts_[positions_ - 1];
-    std::uint64_t dip = 0;
-    for (unsigned q = positions_ - 1; q-- > position;) {
-        rise = saturating_multiply(counts_[q], std::max(largest[q], rise));
-        timetables = saturating_multiply(counts_[q], timetables);
-        dip = std::max(dip, largest[q]);
-    }
-    made.rise = rise;
-    made.dip = dip;
-    made.timetables = timetables;
-    made.usable = rise < saturated;
-}
-
-template <unsigned Words>
-const subtree_plan& search<Words>::plan_for(unsigned position, double entry_step, std::uint64_t exponent) {
-    auto& cache = plans_[position];
-    for (const auto& cached : cache)
-        if (cached.entry_step == entry_step && cached.exponent == exponent)
-            return cached;
-    auto& made = cache[next_plan_[position]];
-    next_plan_[position] = (next_plan_[position] + 1) % cached_plans;
-    plan(made, position, entry_step, exponent);
-    return made;
-}
-
-template <unsigned Words>
 bool search<Words>::try_subtree(unsigned position) {
-    const double start = progress_.progress();
-    if (!(start >= DBL_MIN))
+    std::uint64_t units = 0;
+    const subtree_plan* made = plans_.integer_mode(position, progress_, stop_left_, units);
+    if (made == nullptr)
         return false;
-    const auto bits = std::bit_cast<std::uint64_t>(start);
-    const auto exponent = bits >> 52;
-    const auto& made = plan_for(position, progress_.step(), exponent);
-    if (!made.usable || made.timetables > stop_left_)
-        return false;
-    const std::uint64_t units = (bits & (mantissa_bottom - 1)) | mantissa_bottom;
-    if (units - mantissa_bottom < made.dip || mantissa_top - units <= made.rise)
-        return false;
-    const double ulp = std::ldexp(1.0, static_cast<int>(exponent) - 1075);
-    const int last = progress_.last();
-    if (progress_.value(start) != last || progress_.value(static_cast<double>(units + made.rise) * ulp) != last)
-        return false;
-
     const auto counted = count_;
-    walking_ = &made;
+    walking_ = made;
     units_ = units;
     progress_.begin(counts_[position]);
     const unsigned state = storage_.free_slots_inside(positions_ - 1 - position) ? steady_walk(position, 0)
                                                                                   : walk(position, 0);
-    progress_.set_progress(static_cast<double>(units_) * ulp);
-    progress_.set_step(made.levels[position].steps[state]);
+    progress_.set_progress(static_cast<double>(units_) * binade_ulp(made->exponent));
+    progress_.set_step(made->levels[position].steps[state]);
     progress_.end(counts_[position]);
     stop_left_ -= count_ - counted;
     return true;
@@ -612,35 +412,10 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
 template <unsigned Words>
 void search<Words>::make_memo_tables() {
     memo_made_ = true;
+    memo_tables_ = detail::make_memo_tables(counts_, words_, word_offset_, patterns_.data(), pattern_start_, Words);
     memo_of_.assign(positions_, nullptr);
-    memo_tables_.reserve(max_memo_tables);
-    for (int q = static_cast<int>(positions_) - 4; q >= 1 && memo_tables_.size() < max_memo_tables; q -= 2) {
-        const auto position = static_cast<unsigned>(q);
-        const unsigned key_words = mask_width_ - word_offset_[position];
-        if (key_words > max_memo_key_words)
-            break;
-        // The nodes of the position are at most the product of the section
-        // counts before it.
-        std::uint64_t nodes = 1;
-        for (unsigned p = 0; p < position; ++p)
-            nodes = saturating_multiply(nodes, std::max(counts_[p], 1u));
-        unsigned set_bits = 1;
-        while (set_bits < max_memo_set_bits && (std::uint64_t{4} << set_bits) <= nodes)
-            ++set_bits;
-        auto& table = memo_tables_.emplace_back();
-        table.position = position;
-        table.key_words = key_words;
-        table.set_bits = set_bits;
-        table.stride = record_head + key_words;
-        table.tags.assign(std::size_t{2} << set_bits, 0);
-        table.older.assign(std::size_t{1} << set_bits, 0);
-        table.records.assign(table.tags.size() * table.stride, 0);
-        for (unsigned p = position; p < positions_; ++p)
-            for (unsigned i = 0; i < counts_[p]; ++i)
-                for (unsigned k = 0; k < Words; ++k)
-                    table.suffix[k] |= pattern(p, i)[k];
-        memo_of_[position] = &table;
-    }
+    for (auto& table : memo_tables_)
+        memo_of_[table.position()] = &table;
 }
 
 // A node of a steady walk whose row and prefix are written; returns its step
@@ -662,7 +437,6 @@ unsigned search<Words>::steady_node(unsigned position, unsigned state) {
     std::uint64_t* record = nullptr;
     std::uint64_t first = 0;
     std::uint64_t units_before = 0;
-    const double entry_step = steps.steps[state];
     if (table != nullptr) {
         std::uint64_t any = 0;
         for (unsigned w = 0; w < words_[position]; ++w)
@@ -671,63 +445,10 @@ unsigned search<Words>::steady_node(unsigned position, unsigned state) {
             units_ += steps.level_units[state];
             return state;
         }
-        // The key: the candidates from this position on, up to the first
-        // position without any.
-        const unsigned key_words = table->key_words;
-        std::array<std::uint64_t, max_memo_key_words> key;
-        for (unsigned v = 0; v < key_words; ++v)
-            key[v] = own[v];
-        for (unsigned p = position + 1; p < positions_; ++p) {
-            const unsigned from = word_offset_[p] - word_offset_[position];
-            const unsigned to = from + words_[p];
-            std::uint64_t left = 0;
-            for (unsigned v = from; v < to; ++v)
-                left |= key[v];
-            if (left == 0) {
-                for (unsigned v = to; v < key_words; ++v)
-                    key[v] = 0;
-                break;
-            }
-        }
-        const auto step_bits = std::bit_cast<std::uint64_t>(entry_step);
-        const std::uint64_t exponent = walking_->exponent;
-        std::uint64_t hash = step_bits ^ exponent;
-        for (unsigned v = 0; v < key_words; ++v)
-            hash += key[v] * memo_multipliers[v];
-        hash ^= hash >> 29;
-        hash *= 0x9E3779B97F4A7C15ull;
-        hash |= 1;
-        const auto set = static_cast<std::size_t>(hash >> (64 - table->set_bits));
-        std::uint64_t* tags = table->tags.data() + set * 2;
-        for (unsigned way = 0; way < 2; ++way) {
-            if (tags[way] != hash)
-                continue;
-            const std::uint64_t* candidate = table->records.data() + (set * 2 + way) * table->stride;
-            bool same = candidate[memo_step] == step_bits && candidate[memo_exponent] == exponent;
-            for (unsigned v = 0; same && v < key_words; ++v)
-                same = candidate[record_head + v] == key[v];
-            if (!same)
-                continue;
-            // The plan holds every step this level can take after this one.
-            const auto final_step = std::bit_cast<double>(candidate[memo_final_step]);
-            for (unsigned found = 0; found < steps.count; ++found)
-                if (steps.steps[found] == final_step) {
-                    table->older[set] = static_cast<std::uint8_t>(1 - way);
-                    units_ += candidate[memo_units];
-                    if (candidate[memo_count] > 0)
-                        replay(candidate[memo_first], candidate[memo_count], prefix(position), *table);
-                    return found;
-                }
-        }
-        const unsigned victim = table->older[set];
-        table->older[set] = static_cast<std::uint8_t>(1 - victim);
-        tags[victim] = 0; // until the record is complete
-        record = table->records.data() + (set * 2 + victim) * table->stride;
-        record[memo_step] = step_bits;
-        record[memo_exponent] = exponent;
-        for (unsigned v = 0; v < key_words; ++v)
-            record[record_head + v] = key[v];
-        record[memo_units] = hash; // the tag, kept here until the record is complete
+        const memo_key key = table->key(own, steps.steps[state], walking_->exponent);
+        if (replayed(*table, key, steps, position, state))
+            return state;
+        record = table->open(key);
         first = next_index();
         units_before = units_;
     }
@@ -742,16 +463,34 @@ unsigned search<Words>::steady_node(unsigned position, unsigned state) {
     });
     units_ += (counts_[position] - done) * steps.units[state];
 
-    if (record != nullptr) {
-        const std::uint64_t hash = record[memo_units];
-        record[memo_units] = units_ - units_before;
-        record[memo_first] = first;
-        record[memo_count] = next_index() - first;
-        record[memo_final_step] = std::bit_cast<std::uint64_t>(steps.steps[state]);
-        const auto index = static_cast<std::size_t>(record - table->records.data()) / table->stride;
-        table->tags[index] = hash;
-    }
+    if (record != nullptr)
+        table->close(record, units_ - units_before, first, next_index() - first, steps.steps[state]);
     return state;
+}
+
+// Repeats the subtree of key when the table holds it: adds its units, stores
+// its timetables again with this node's choices, and sets state to the step
+// state it ended in. False when the table does not hold it.
+template <unsigned Words>
+bool search<Words>::replayed(memo_table& table, const memo_key& key, const level_steps& steps, unsigned position,
+                             unsigned& state) {
+    for (unsigned way = 0; way < 2; ++way) {
+        const std::uint64_t* found = table.find(key, way);
+        if (found == nullptr)
+            continue;
+        // The plan holds every step this level can take after this one.
+        const auto final_step = std::bit_cast<double>(found[memo_final_step]);
+        for (unsigned after = 0; after < steps.count; ++after)
+            if (steps.steps[after] == final_step) {
+                table.use(key, way);
+                units_ += found[memo_units];
+                if (found[memo_count] > 0)
+                    replay(found[memo_first], found[memo_count], prefix(position), table);
+                state = after;
+                return true;
+            }
+    }
+    return false;
 }
 
 // A node of the position before the last in a steady walk.
@@ -808,7 +547,7 @@ void search<Words>::replay(std::uint64_t first, std::uint64_t count, const std::
     std::array<std::uint64_t, Words> suffix;
     for (unsigned k = 0; k < Words; ++k) {
         prefix_bits[k] = before[k];
-        suffix[k] = table.suffix[k];
+        suffix[k] = table.suffix()[k];
     }
     const std::size_t width = width_;
     while (count > 0) {

@@ -1,6 +1,33 @@
 #pragma once
 // The depth-first search that stores every clash-free timetable of one
 // activity configuration.
+//
+// For a newcomer: the search is defined step by step (search_timetables
+// below) and must reproduce that definition exactly, down to every progress
+// value and statistics report; it is fast because it never walks it step by
+// step where nothing can be observed. Three files share the work:
+//   timetable_search.cpp  the depth-first search: forward checking over
+//                         bit masks, slots, limits and the budget; it walks
+//                         step by step near the progress values that are
+//                         passed on, and hands every other subtree to the
+//                         integer mode;
+//   progress_plan.hpp     the exact integer-mode progress plan: the few step
+//                         values of every level below a subtree as states
+//                         with their whole ulps, and the test whether a
+//                         subtree can pass any value on;
+//   subtree_memo.hpp      the memo of steady walks (integer mode with every
+//                         slot from the free list): recent subtrees of a few
+//                         deep levels, repeated by copying their timetables.
+// search_progress.hpp does the tracker's arithmetic, and asks the indicator
+// itself (EfficientProgressIndicator::value) which integer a fraction is.
+//
+// Exactness is guarded by tests/core/generation/timetable_search_test.cpp,
+// which compares whole runs (storage order, progress values and statistics
+// reports in their interleaving, results) with the step-by-step reference of
+// tests/core/generation/reference_generation.cpp on random, deep and wide
+// spaces, across block boundaries, statistics reports and stops; by
+// SearchProgress.AdvanceIsRepeatedAddition there; and by
+// TimetableGeneration.FindsWhatBruteForceFindsOnRandomCourseLoads.
 
 #include "generation/sequence_configuration.hpp"
 
