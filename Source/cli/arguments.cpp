@@ -99,7 +99,9 @@ bool option_allowed(command_kind command, std::string_view option) {
         {command_kind::courses, {"--session"}},
         {command_kind::plan, {"--session", "--courses", "--term", "--configs", "--output", "--sort", "--show"}},
         {command_kind::generate, {"--configs", "--sort", "--show"}},
-        {command_kind::update, {"--website", "--direct", "--check", "--website-url", "--faculty-url"}},
+        {command_kind::update,
+         {"--website", "--direct", "--check", "--website-url", "--faculty-url", "--artsci-fallwinter-url",
+          "--artsci-summer-url", "--engineering-fall-url", "--engineering-winter-url"}},
     };
     return allowed.at(command).contains(option);
 }
@@ -243,6 +245,18 @@ arguments parse_arguments(const std::vector<std::string>& args) {
         } else if (option == "--faculty-url") {
             once(option);
             parsed.faculty_url = value();
+        } else if (option == "--artsci-fallwinter-url") {
+            once(option);
+            parsed.artsci_fallwinter_url = value();
+        } else if (option == "--artsci-summer-url") {
+            once(option);
+            parsed.artsci_summer_url = value();
+        } else if (option == "--engineering-fall-url") {
+            once(option);
+            parsed.engineering_fall_url = value();
+        } else if (option == "--engineering-winter-url") {
+            once(option);
+            parsed.engineering_winter_url = value();
         } else {
             throw usage_error("unknown option " + arg);
         }
@@ -290,6 +304,10 @@ arguments parse_arguments(const std::vector<std::string>& args) {
             throw usage_error("--faculty-url is for --check");
         if (parsed.website_url && parsed.update == update_kind::direct)
             throw usage_error("--website-url is for --check and --website");
+        if ((parsed.artsci_fallwinter_url || parsed.artsci_summer_url || parsed.engineering_fall_url ||
+             parsed.engineering_winter_url) &&
+            parsed.update != update_kind::direct)
+            throw usage_error("the faculty page addresses are for --direct");
         break;
     default:
         break;
@@ -345,6 +363,8 @@ std::string usage_text(command_kind command) {
     case command_kind::update:
         return "Usage: kestrix-cli [--data DIR] [--json] update --website|--direct|--check\n"
                "         [--website-url URL] [--faculty-url URL]\n"
+               "         [--artsci-fallwinter-url URL] [--artsci-summer-url URL]\n"
+               "         [--engineering-fall-url URL] [--engineering-winter-url URL]\n"
                "\n"
                "  --check    prints the last update date, the website's last change and last\n"
                "             check, and which situation holds: not connected, website down,\n"
@@ -354,7 +374,8 @@ std::string usage_text(command_kind command) {
                "\n"
                "--website-url replaces the website address built into the program, and\n"
                "--faculty-url the faculty timetable address that --check asks when the\n"
-               "website does not answer (for tests, packagers and local mirrors).\n";
+               "website does not answer; the four page addresses replace those --direct\n"
+               "reads (for tests, packagers and local mirrors).\n";
     default:
         return "Usage: kestrix-cli [--data DIR] [--json] COMMAND [OPTIONS]\n"
                "\n"

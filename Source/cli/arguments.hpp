@@ -47,7 +47,12 @@ struct arguments {
 
     update_kind update = update_kind::none;
     std::optional<std::string> website_url; ///< update: replaces KESTRIX_WEBSITE_URL
-    std::optional<std::string> faculty_url; ///< update: replaces KESTRIX_ARTSCI_FALLWINTER_URL
+    std::optional<std::string> faculty_url; ///< update --check: replaces KESTRIX_ARTSCI_FALLWINTER_URL
+    /// update --direct: replace the faculty page addresses of the build settings.
+    std::optional<std::string> artsci_fallwinter_url;
+    std::optional<std::string> artsci_summer_url;
+    std::optional<std::string> engineering_fall_url;
+    std::optional<std::string> engineering_winter_url;
 };
 
 /// Reads argv[1 ...]. --help and --version are accepted anywhere and make

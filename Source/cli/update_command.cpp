@@ -7,6 +7,7 @@
 #include "json_writer.hpp"
 #include "progress_display.hpp"
 
+#include "kestrix/faculty_sites.hpp"
 #include "kestrix/timetable_manager.hpp"
 #include "kestrix/calendar_date.hpp"
 #include "kestrix/download_tick.hpp"
@@ -21,6 +22,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace kestrix::cli {
 
@@ -82,6 +84,17 @@ detail::update_sites sites_of(const arguments& args) {
     }
     if (args.faculty_url)
         sites.faculty = *args.faculty_url;
+    return sites;
+}
+
+detail::faculty_site_urls faculty_sites_of(const arguments& args) {
+    auto sites = detail::faculty_site_urls::from_build_settings();
+    for (auto [given, address] : {std::pair{&args.artsci_fallwinter_url, &sites.artsci_fallwinter},
+                                  std::pair{&args.artsci_summer_url, &sites.artsci_summer},
+                                  std::pair{&args.engineering_fall_url, &sites.engineering_fall},
+                                  std::pair{&args.engineering_winter_url, &sites.engineering_winter}})
+        if (*given)
+            *address = **given;
     return sites;
 }
 
@@ -175,7 +188,7 @@ int run_job(const arguments& args, detail::TimetableManager& manager, std::ostre
             const auto record = detail::download_update_file(sites.website);
             detail::website_update_job(manager, sites, record, display.indicator(), report);
         } else {
-            detail::direct_update_job(manager, display.indicator(), report);
+            detail::direct_update_job(manager, faculty_sites_of(args), display.indicator(), report);
         }
     } catch (...) {
         write_warnings(report);

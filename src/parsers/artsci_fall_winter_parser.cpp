@@ -1,12 +1,11 @@
 #include "parsers/artsci_fall_winter_parser.hpp"
 
 #include "department_links.hpp"
-#include "kestrix/faculty_sites.hpp"
 
 namespace kestrix::detail {
 
-std::string ArtsciFallWinterParser::base_url() const {
-    return faculty_sites().artsci_fallwinter;
+const std::string& ArtsciFallWinterParser::base_url(const faculty_site_urls& urls) const {
+    return urls.artsci_fallwinter;
 }
 
 std::string ArtsciFallWinterParser::department_list_page() const {

@@ -19,16 +19,6 @@ namespace {
 
 using vorel::mediator::parser_error_t;
 
-/// What parse_table keeps from row to row and from table to table: the
-/// session code of the last course row and the last section code named.
-/// Shared by both Arts and Science parsers; reset at the start of a parse.
-struct remembered_codes {
-    std::string session_code;
-    std::string section_code;
-};
-
-remembered_codes remembered;
-
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
@@ -79,13 +69,10 @@ bool has_no_meeting(const table_row& row) {
 
 } // namespace
 
-void ArtsciParserBase::begin_parse() const {
-    remembered = {};
-}
-
-TimetableDataParser::table_map ArtsciParserBase::obtain_tables(ProgressTrackerT& tracker) const {
-    const std::string list_url = base_url() + department_list_page();
-    const std::set<std::string> names = department_pages(download_file_impl(list_url));
+TimetableDataParser::table_map ArtsciParserBase::obtain_tables(const faculty_pages& pages,
+                                                               ProgressTrackerT& tracker) const {
+    const std::string list_url = base_url(pages.urls) + department_list_page();
+    const std::set<std::string> names = department_pages(pages.client->get(list_url));
     if (names.empty())
         throw parser_error_t("No departments found at " + list_url, "unknown", "obtain_tables");
 
@@ -95,7 +82,7 @@ TimetableDataParser::table_map ArtsciParserBase::obtain_tables(ProgressTrackerT&
         if (linked == "Intensive.html" || !is_html_page(linked))
             continue;
         const std::string name = corrected_page_name(linked);
-        auto table = process_file(name);
+        auto table = process_file(pages, name);
         tracker.CompleteSubtask();
         if (table)
             tables.emplace(name, std::move(*table));
@@ -104,8 +91,9 @@ TimetableDataParser::table_map ArtsciParserBase::obtain_tables(ProgressTrackerT&
     return tables;
 }
 
-std::optional<std::string> ArtsciParserBase::process_file(const std::string& name) const {
-    const std::string page = download_file_impl(base_url() + name);
+std::optional<std::string> ArtsciParserBase::process_file(const faculty_pages& pages,
+                                                          const std::string& name) const {
+    const std::string page = pages.client->get(base_url(pages.urls) + name);
     const auto tables = find_elements(page, "table");
     if (tables.empty()) {
         // This page describes a program with a timetable of its own.
@@ -117,8 +105,8 @@ std::optional<std::string> ArtsciParserBase::process_file(const std::string& nam
     return std::string(tables.front());
 }
 
-void ArtsciParserBase::parse_table(const std::string& name, const table_rows& rows,
-                                   inventory_token_stream& stream) const {
+void ArtsciParserBase::parse_table(const std::string& name, const table_rows& rows, inventory_token_stream& stream,
+                                   parse_context& context) const {
     if (name == "assem.html") {
         parse_seminar_table(rows, stream);
         return;
@@ -137,7 +125,7 @@ void ArtsciParserBase::parse_table(const std::string& name, const table_rows& ro
             row[1] = "F";
         // One course's notes stand in the code column, with the rest of the
         // row two places to the left.
-        if (row.size() >= 6 && contains(remembered.session_code, "PHL100Y1") &&
+        if (row.size() >= 6 && contains(context.course, "PHL100Y1") &&
             (contains(row[0], "For L0101: enrol in TUT0101 to T1701 ONLY") ||
              contains(row[0], "For L0201: enrol in TUT1801 to T2103 only"))) {
             row[5] = row[3];
@@ -147,18 +135,18 @@ void ArtsciParserBase::parse_table(const std::string& name, const table_rows& ro
             row[2].clear();
         }
         if (!row[0].empty()) {
-            remembered.session_code = row[0] + row[1];
+            context.course = row[0] + row[1];
             stream.close_activity();
-            stream.add_code(remembered.session_code);
+            stream.add_code(context.course);
             stream.add_title(row[2]);
         }
         if (has_no_meeting(row))
             continue;
         const std::string instructor = row.size() >= 8 ? row[7] : "TBA";
         if (!row[3].empty())
-            remembered.section_code = row[3];
+            context.section = row[3];
         // One section's times are published wrongly.
-        if (contains(remembered.session_code, "CHM247H1F") && contains(remembered.section_code, "L5101"))
+        if (contains(context.course, "CHM247H1F") && contains(context.section, "L5101"))
             row[5] = "W6-10\tR6-9";
         if (!row[3].empty()) {
             stream.add_section(row[3]);

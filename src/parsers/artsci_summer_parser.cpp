@@ -1,12 +1,11 @@
 #include "parsers/artsci_summer_parser.hpp"
 
 #include "department_links.hpp"
-#include "kestrix/faculty_sites.hpp"
 
 namespace kestrix::detail {
 
-std::string ArtsciSummerParser::base_url() const {
-    return faculty_sites().artsci_summer;
+const std::string& ArtsciSummerParser::base_url(const faculty_site_urls& urls) const {
+    return urls.artsci_summer;
 }
 
 std::string ArtsciSummerParser::department_list_page() const {

@@ -2,7 +2,6 @@
 
 #include "inventory/inventory_token_stream.hpp"
 #include "engineering_codes.hpp"
-#include "kestrix/faculty_sites.hpp"
 #include "find_elements.hpp"
 #include "timeslot/time_text.hpp"
 #include "network/http_client.hpp"
@@ -17,10 +16,6 @@ namespace kestrix::detail {
 namespace {
 
 using vorel::mediator::parser_error_t;
-
-/// The course of the last row taken; rows of the same course code continue
-/// it, across tables too. Reset at the start of a parse.
-std::string current_course_code;
 
 const std::string& cell(const table_row& row, std::size_t index) {
     static const std::string missing;
@@ -49,17 +44,13 @@ std::string timeslot_of(const std::string& table, const std::string& day, const 
 
 } // namespace
 
-void EngineeringParser::begin_parse() const {
-    current_course_code.clear();
-}
-
-TimetableDataParser::table_map EngineeringParser::obtain_tables(ProgressTrackerT& tracker) const {
-    const faculty_site_urls sites = faculty_sites();
+TimetableDataParser::table_map EngineeringParser::obtain_tables(const faculty_pages& pages,
+                                                                ProgressTrackerT& tracker) const {
     table_map tables;
     int count = 0;
     tracker.BeginSubtasks(2);
-    for (const auto* url : {&sites.engineering_fall, &sites.engineering_winter}) {
-        const std::string page = download_file_impl(*url);
+    for (const auto* url : {&pages.urls.engineering_fall, &pages.urls.engineering_winter}) {
+        const std::string page = pages.client->get(*url);
         for (const auto table : find_elements(page, "table"))
             tables.emplace("Department " + std::to_string(++count), std::string(table));
         tracker.CompleteSubtask();
@@ -68,16 +59,16 @@ TimetableDataParser::table_map EngineeringParser::obtain_tables(ProgressTrackerT
     return tables;
 }
 
-void EngineeringParser::parse_table(const std::string& name, const table_rows& rows,
-                                    inventory_token_stream& stream) const {
+void EngineeringParser::parse_table(const std::string& name, const table_rows& rows, inventory_token_stream& stream,
+                                    parse_context& context) const {
     for (std::size_t i = 1; i < rows.size(); ++i) {
         const table_row& row = rows[i];
         if (cell(row, 9).find("cancel") != std::string::npos || cell(row, 3).empty())
             continue;
         std::string section = cell(row, 1);
-        if (current_course_code.empty() || current_course_code != cell(row, 0)) {
-            current_course_code = cell(row, 0);
-            stream.add_code(current_course_code);
+        if (context.course.empty() || context.course != cell(row, 0)) {
+            context.course = cell(row, 0);
+            stream.add_code(context.course);
             stream.add_title(""); // the pages carry no titles
             if (section.empty())
                 section = "LEC01";

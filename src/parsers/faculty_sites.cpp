@@ -1,38 +1,18 @@
 #include "kestrix/faculty_sites.hpp"
 
 #include "kestrix/build_settings.hpp"
-
-#include <mutex>
-#include <optional>
-#include <utility>
+#include "network/http_client.hpp"
+#include "parsers/timetable_data_parser.hpp"
 
 namespace kestrix::detail {
-
-namespace {
-
-std::mutex sites_mutex;
-std::optional<faculty_site_urls> replaced_sites;
-
-} // namespace
 
 faculty_site_urls faculty_site_urls::from_build_settings() {
     return {build_settings::artsci_fallwinter_url(), build_settings::artsci_summer_url(),
             build_settings::engineering_fall_url(), build_settings::engineering_winter_url()};
 }
 
-faculty_site_urls faculty_sites() {
-    const std::lock_guard lock(sites_mutex);
-    return replaced_sites ? *replaced_sites : faculty_site_urls::from_build_settings();
-}
-
-void set_faculty_sites(faculty_site_urls urls) {
-    const std::lock_guard lock(sites_mutex);
-    replaced_sites = std::move(urls);
-}
-
-void reset_faculty_sites() {
-    const std::lock_guard lock(sites_mutex);
-    replaced_sites.reset();
+faculty_pages faculty_pages::with_default_client(faculty_site_urls urls) {
+    return {std::move(urls), &default_http_client()};
 }
 
 } // namespace kestrix::detail

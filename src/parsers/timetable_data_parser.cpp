@@ -6,12 +6,13 @@ namespace kestrix::detail {
 
 TimetableDataParser::~TimetableDataParser() = default;
 
-inventory_token_stream TimetableDataParser::parse(const faculty_logic& rules, ProgressTrackerT& tracker) const {
-    begin_parse();
+inventory_token_stream TimetableDataParser::parse(const faculty_logic& rules, const faculty_pages& pages,
+                                                  ProgressTrackerT& tracker) const {
     inventory_token_stream stream(&rules);
-    const table_map tables = obtain_tables(tracker);
+    parse_context context;
+    const table_map tables = obtain_tables(pages, tracker);
     for (const auto& [name, table] : tables)
-        parse_table(name, read_table(table), stream);
+        parse_table(name, read_table(table), stream, context);
     stream.close_activity();
     return stream;
 }

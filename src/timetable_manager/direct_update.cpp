@@ -15,7 +15,7 @@
 namespace kestrix::detail {
 
 course_timetables::course_timetables(from_faculty_websites_t, const ProgressIndicator& progress,
-                                     const std::filesystem::path& data_directory)
+                                     const std::filesystem::path& data_directory, const faculty_pages& pages)
     : course_timetables(data_directory) {
     ProgressTrackerT tracker{std::function<void(double)>(
         vorel::mediator::EfficientProgressIndicator<std::function<void(int)>>(progress))};
@@ -26,7 +26,7 @@ course_timetables::course_timetables(from_faculty_websites_t, const ProgressIndi
     std::vector<inventory*> targets;
     tracker.BeginSubtasks(static_cast<unsigned>(inventories_.size()));
     for (inventory& each : inventories_) {
-        streams.push_back(each.parser()->parse(*each.rules(), tracker));
+        streams.push_back(each.parser()->parse(*each.rules(), pages, tracker));
         targets.push_back(&each);
         tracker.CompleteSubtask();
     }
@@ -38,13 +38,23 @@ course_timetables::course_timetables(from_faculty_websites_t, const ProgressIndi
     replace_inventory_files(targets, streams, [this] { load_study_sessions(); });
 }
 
-data_update_summary timetable_data_store::UpdateFromFacultyWebsites(const ProgressIndicator& progress) {
+data_update_summary timetable_data_store::UpdateFromFacultyWebsites(const ProgressIndicator& progress,
+                                                                    const faculty_pages& pages) {
     const data_directory_update_lock lock(data_directory_, course_timetables::staging_file_names());
     auto data = std::make_shared<const course_timetables>(course_timetables::from_faculty_websites, progress,
-                                                          data_directory_);
+                                                          data_directory_, pages);
     auto summary = compare_course_counts(*current(), *data);
     publish(std::move(data));
     return summary;
+}
+
+data_update_summary timetable_data_store::UpdateFromFacultyWebsites(const ProgressIndicator& progress,
+                                                                    const faculty_site_urls& sites) {
+    return UpdateFromFacultyWebsites(progress, faculty_pages::with_default_client(sites));
+}
+
+data_update_summary timetable_data_store::UpdateFromFacultyWebsites(const ProgressIndicator& progress) {
+    return UpdateFromFacultyWebsites(progress, faculty_site_urls::from_build_settings());
 }
 
 } // namespace kestrix::detail

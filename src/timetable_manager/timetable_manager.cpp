@@ -56,6 +56,11 @@ data_update_summary TimetableManager::UpdateFromFacultyWebsites(const ProgressIn
     return store_->UpdateFromFacultyWebsites(progress);
 }
 
+data_update_summary TimetableManager::UpdateFromFacultyWebsites(const ProgressIndicator& progress,
+                                                                const faculty_site_urls& sites) {
+    return store_->UpdateFromFacultyWebsites(progress, sites);
+}
+
 data_update_summary TimetableManager::UpdateFromDataSource(ITimetableDataSource& source,
                                                            const ProgressIndicator& progress) {
     return store_->UpdateFromDataSource(source, progress);

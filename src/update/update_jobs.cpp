@@ -1,6 +1,7 @@
 #include "kestrix/update_jobs.hpp"
 
 #include "inventory/data_directory_lock.hpp"
+#include "kestrix/faculty_sites.hpp"
 #include "timetable_manager/course_timetables.hpp"
 #include "timetable_manager/timetable_data_store.hpp"
 #include "kestrix/timetable_manager.hpp"
@@ -140,10 +141,11 @@ void run_website_update(Data& data, const update_sites& sites, const UpdateFile&
 }
 
 template <typename Data>
-void run_direct_update(Data& data, const ProgressIndicator& progress, update_job_report& report) {
+void run_direct_update(Data& data, const faculty_site_urls& sites, const ProgressIndicator& progress,
+                       update_job_report& report) {
     const fs::path directory(data.data_directory());
     const data_directory_update_lock lock(directory, course_timetables::staging_file_names());
-    report.inventories = data.UpdateFromFacultyWebsites(progress).inventories;
+    report.inventories = data.UpdateFromFacultyWebsites(progress, sites).inventories;
     report.data_replaced = true;
     const calendar_date today = calendar_date::local_today();
     write_last_update_date(directory, today);
@@ -175,11 +177,21 @@ void website_update_job(TimetableManager& manager, const update_sites& sites, co
 }
 
 void direct_update_job(timetable_data_store& data, const ProgressIndicator& progress, update_job_report& report) {
-    run_direct_update(data, progress, report);
+    run_direct_update(data, faculty_site_urls::from_build_settings(), progress, report);
 }
 
 void direct_update_job(TimetableManager& manager, const ProgressIndicator& progress, update_job_report& report) {
-    run_direct_update(manager, progress, report);
+    run_direct_update(manager, faculty_site_urls::from_build_settings(), progress, report);
+}
+
+void direct_update_job(timetable_data_store& data, const faculty_site_urls& sites, const ProgressIndicator& progress,
+                       update_job_report& report) {
+    run_direct_update(data, sites, progress, report);
+}
+
+void direct_update_job(TimetableManager& manager, const faculty_site_urls& sites, const ProgressIndicator& progress,
+                       update_job_report& report) {
+    run_direct_update(manager, sites, progress, report);
 }
 
 } // namespace kestrix::detail

@@ -56,6 +56,16 @@ TEST(CliArguments, ReadsUpdateModes) {
     EXPECT_EQ(parse_arguments({"update", "--direct"}).update, update_kind::direct);
 }
 
+TEST(CliArguments, ReadsTheFacultyPageAddressesOfADirectUpdate) {
+    const auto args = parse_arguments({"update", "--direct", "--engineering-winter-url", "http://h/w.html",
+                                       "--artsci-fallwinter-url", "http://h/a/", "--artsci-summer-url", "http://h/s/",
+                                       "--engineering-fall-url", "http://h/f.html"});
+    EXPECT_EQ(args.artsci_fallwinter_url, "http://h/a/");
+    EXPECT_EQ(args.artsci_summer_url, "http://h/s/");
+    EXPECT_EQ(args.engineering_fall_url, "http://h/f.html");
+    EXPECT_EQ(args.engineering_winter_url, "http://h/w.html");
+}
+
 TEST(CliArguments, AFileNameMayFollowTheEndOfOptions) {
     EXPECT_EQ(parse_arguments({"generate", "--", "-odd.cld"}).file, std::filesystem::path("-odd.cld"));
 }
@@ -116,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
         usage_case{"update_without_mode", {"update"}, "update needs one of --website, --direct and --check"},
         usage_case{"update_two_modes", {"update", "--check", "--website"},
                    "update takes exactly one of --website, --direct and --check"},
+        usage_case{"page_address_without_direct", {"update", "--check", "--artsci-summer-url", "http://h/s/"},
+                   "the faculty page addresses are for --direct"},
+        usage_case{"page_address_twice",
+                   {"update", "--direct", "--engineering-fall-url", "http://h/f", "--engineering-fall-url", "http://h/g"},
+                   "--engineering-fall-url given twice"},
         usage_case{"empty_data", {"--data", "", "sessions"}, "--data needs a directory"}),
     [](const testing::TestParamInfo<usage_case>& info) { return std::string(info.param.name); });
 

@@ -1,7 +1,10 @@
 // kestrix-cli update against a website served on 127.0.0.1 by the test: the
-// check's four situations, and the website update end to end.
+// check's four situations, the website update end to end, and the Direct
+// Update from faculty pages served likewise.
 #include "cli_fixture.hpp"
 #include "core/update/bytes.hpp"
+#include "inventory/data_directory_lock.hpp"
+#include "net/parsers/faculty_site.hpp"
 #include "website_server.hpp"
 
 #include "kestrix/calendar_date.hpp"
@@ -10,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
 
 namespace {
@@ -26,6 +32,12 @@ std::string change_record(calendar_date last_change, calendar_date last_check) {
 }
 
 std::string url_of(const refusing_port& port) { return "http://127.0.0.1:" + std::to_string(port.port()) + "/"; }
+
+std::string iso(calendar_date date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", date.year(), date.month(), date.day());
+    return text;
+}
 
 class CliUpdateTest : public CliTest {
 protected:
@@ -196,6 +208,73 @@ TEST_F(CliUpdateTest, WebsiteUpdateReportsAsJson) {
                                        "    \""))
         << result.out;
     EXPECT_NE(result.err.find("update1.dat"), std::string::npos) << result.err;
+}
+
+// Faculty pages generated from small inventory files and served on
+// 127.0.0.1; their addresses reach the update through the command line.
+class CliDirectUpdateTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        std::filesystem::create_directories(temp / "source");
+        temp.write("source/courses_artsci.txt", "GEO101H1F Maps L0101 Vale,_M. TR10\n");
+        temp.write("source/courses_eng.txt", "APS111H1F Design L0101 Lin,_E. MW1\n");
+        temp.write("source/courses_artsci_summer.txt", temp.read("data/courses_artsci_summer.txt"));
+        generate_faculty_site(temp / "source", site);
+        ASSERT_EQ(temp.read("site/warnings.txt"), "");
+        kestrix::detail::write_last_update_date(data, calendar_date(2025, 9, 1));
+    }
+
+    cli_result direct_update() const {
+        const auto urls = server.urls();
+        return cli({"update", "--direct", "--artsci-fallwinter-url", urls.artsci_fallwinter, "--artsci-summer-url",
+                    urls.artsci_summer, "--engineering-fall-url", urls.engineering_fall, "--engineering-winter-url",
+                    urls.engineering_winter});
+    }
+
+    std::filesystem::path site = temp / "site";
+    file_server server{site};
+};
+
+TEST_F(CliDirectUpdateTest, RebuildsTheDataFromTheFacultyPages) {
+    const auto result = direct_update();
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const auto today = calendar_date::local_today();
+    EXPECT_EQ(result.out, "The course data has been replaced.\n"
+                          "  courses_artsci.txt: 1 course (6 before, 5 fewer)\n"
+                          "  courses_eng.txt: 1 course (1 before)\n"
+                          "  courses_artsci_summer.txt: 1 course (1 before)\n"
+                          "Last update recorded: " +
+                              iso(today) + "\n");
+    EXPECT_EQ(kestrix::detail::read_last_update_date(data), today);
+
+    // The next command runs on the new data; the Engineering pages carry no
+    // titles.
+    const auto courses = cli({"courses"});
+    EXPECT_EQ(courses.out, "APS111H1  APS111H1        F\n"
+                           "GEO101H1  GEO101H1  Maps  F\n");
+}
+
+// Every file of the data directory but its lock file, which stays once made.
+std::map<std::string, std::string> data_files(const std::filesystem::path& directory) {
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        contents[entry.path().filename().string()] = temp_dir::read_file(entry.path());
+    contents.erase(std::string(kestrix::detail::data_lock_file_name));
+    return contents;
+}
+
+TEST_F(CliDirectUpdateTest, AMissingPageLeavesTheDataDirectoryAlone) {
+    std::filesystem::remove(site / "engineering" / "timetable" / "winter.html");
+    const auto before = data_files(data);
+
+    const auto result = direct_update();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("Unable to download file " + server.urls().engineering_winter), std::string::npos)
+        << result.err;
+    EXPECT_EQ(data_files(data), before);
 }
 
 } // namespace

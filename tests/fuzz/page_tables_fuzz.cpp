@@ -14,13 +14,8 @@
 
 namespace {
 
-// Each input is a parse of its own: nothing remembered from the last one.
-struct artsci : kestrix::detail::ArtsciFallWinterParser {
-    artsci() { begin_parse(); }
-};
-struct engineering : kestrix::detail::EngineeringParser {
-    engineering() { begin_parse(); }
-};
+const kestrix::detail::ArtsciFallWinterParser artsci;
+const kestrix::detail::EngineeringParser engineering;
 
 } // namespace
 
@@ -30,16 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view page(reinterpret_cast<const char*>(data) + 1, size - 1);
     const auto rows = kestrix::detail::read_table(page);
     kestrix::detail::inventory_token_stream stream;
+    // Each input is a parse of its own: nothing remembered from the last one.
+    kestrix::detail::parse_context context;
     try {
         switch (data[0] % 3) {
         case 0:
-            artsci().parse_table("chm.html", rows, stream);
+            artsci.parse_table("chm.html", rows, stream, context);
             break;
         case 1:
-            artsci().parse_table("assem.html", rows, stream);
+            artsci.parse_table("assem.html", rows, stream, context);
             break;
         default:
-            engineering().parse_table("Department 1", rows, stream);
+            engineering.parse_table("Department 1", rows, stream, context);
             break;
         }
         stream.close_activity();

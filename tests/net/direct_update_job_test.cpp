@@ -52,7 +52,6 @@ protected:
     fs::path site = dir / "site";
     fs::path data = dir / "data";
     kestrix::test::file_server server{site};
-    kestrix::test::faculty_sites_override sites{server.urls()};
     std::unique_ptr<timetable_data_store> store;
     update_job_report report;
     std::vector<int> progress;
@@ -60,7 +59,7 @@ protected:
 
 TEST_F(DirectUpdateJob, ReplacesTheDataAndRecordsToday) {
     const calendar_date today = calendar_date::local_today();
-    kestrix::detail::direct_update_job(*store, recorder(), report);
+    kestrix::detail::direct_update_job(*store, server.urls(), recorder(), report);
 
     EXPECT_TRUE(report.data_replaced);
     EXPECT_EQ(report.last_update, today);
@@ -85,7 +84,7 @@ TEST_F(DirectUpdateJob, AFailedRebuildKeepsTheFilesTheDataAndTheDate) {
     const auto before = kestrix::test::data_files_of(data);
     const auto old_data = store->current();
 
-    EXPECT_THROW(kestrix::detail::direct_update_job(*store, recorder(), report), vm::network_error_t);
+    EXPECT_THROW(kestrix::detail::direct_update_job(*store, server.urls(), recorder(), report), vm::network_error_t);
 
     EXPECT_FALSE(report.data_replaced);
     EXPECT_FALSE(report.last_update);

@@ -1,6 +1,5 @@
 // The website as a data source and the check for new data, against servers
 // on 127.0.0.1.
-#include "kestrix/faculty_sites.hpp"
 #include "kestrix/build_settings.hpp"
 #include "update/kestrix_website_source.hpp"
 #include "kestrix/update_sites.hpp"
@@ -130,18 +129,10 @@ TEST_F(WebsiteCheck, ShortChangeRecordIsAnErrorNotASituation) {
                    "Unable to read update2.dat", "unknown", "UpdateFile");
 }
 
-TEST(UpdateSites, DefaultsAreTheBuildSettingsAndTheParsersFacultySite) {
-    auto sites = update_sites::defaults();
+TEST(UpdateSites, DefaultsAreTheBuildSettings) {
+    const auto sites = update_sites::defaults();
     EXPECT_EQ(sites.website, kestrix::detail::build_settings::website_url());
     EXPECT_EQ(sites.faculty, kestrix::detail::build_settings::artsci_fallwinter_url());
-
-    auto faculty = kestrix::detail::faculty_site_urls::from_build_settings();
-    faculty.artsci_fallwinter = "http://127.0.0.1:9/ofr/timetable/winter/";
-    kestrix::detail::set_faculty_sites(faculty);
-    sites = update_sites::defaults();
-    kestrix::detail::reset_faculty_sites();
-    EXPECT_EQ(sites.faculty, "http://127.0.0.1:9/ofr/timetable/winter/");
-    EXPECT_EQ(sites.website, kestrix::detail::build_settings::website_url());
 }
 
 } // namespace

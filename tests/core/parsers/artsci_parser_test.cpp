@@ -38,19 +38,14 @@ void PrintTo(const table_case& c, std::ostream* out) {
     *out << c.name;
 }
 
-class ArtsciParseTable : public testing::TestWithParam<table_case> {
-protected:
-    // Every case starts a parse of its own, so nothing is carried over.
-    struct fresh_parser : ArtsciFallWinterParser {
-        fresh_parser() { begin_parse(); }
-    };
-};
+class ArtsciParseTable : public testing::TestWithParam<table_case> {};
 
 TEST_P(ArtsciParseTable, Tokens) {
-    const fresh_parser parser;
+    const ArtsciFallWinterParser parser;
+    parse_context context; // every case a parse of its own: nothing carried over
     const artsci_faculty_logic rules;
     inventory_token_stream stream(&rules);
-    parser.parse_table("chm.html", GetParam().rows, stream);
+    parser.parse_table("chm.html", GetParam().rows, stream, context);
     EXPECT_EQ(token_texts(stream), GetParam().expected);
 }
 
@@ -127,22 +122,24 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ArtsciParseTableErrors, TableWithoutCourses) {
     const ArtsciFallWinterParser parser;
     inventory_token_stream stream;
-    EXPECT_ERROR_T(parser.parse_table("chm.html", {{"Course", "Sem"}, {"CHM247H1F", "x", "y"}}, stream),
+    parse_context context;
+    EXPECT_ERROR_T(parser.parse_table("chm.html", {{"Course", "Sem"}, {"CHM247H1F", "x", "y"}}, stream, context),
                    vm::parser_error_t, "chm.html: invalid table", "Table does not contain any courses",
                    "parse_table");
-    EXPECT_ERROR_T(parser.parse_table("x.html", {}, stream), vm::parser_error_t, "x.html: invalid table",
+    EXPECT_ERROR_T(parser.parse_table("x.html", {}, stream, context), vm::parser_error_t, "x.html: invalid table",
                    "Table does not contain any courses", "parse_table");
 }
 
 TEST(ArtsciParseTableErrors, RefusedTokensAreTheAddersErrors) {
     const ArtsciFallWinterParser parser;
     inventory_token_stream stream;
-    EXPECT_ERROR_T(parser.parse_table("chm.html", {course("CHM247H1", "F", "Chem", "LEC01", "M10")}, stream),
+    parse_context context;
+    EXPECT_ERROR_T(parser.parse_table("chm.html", {course("CHM247H1", "F", "Chem", "LEC01", "M10")}, stream, context),
                    vm::parser_error_t, "Invalid section code: LEC01", "unknown", "add");
     EXPECT_ERROR_T(parser.parse_table("chm.html",
                                       {course("CHM247H1", "F", "Chem", "L0101", "M10"),
                                        course("Course", "Sem", "Title")},
-                                      stream),
+                                      stream, context),
                    vm::parser_error_t, "Invalid activity/session code: CourseSem", "unknown", "add");
 }
 
@@ -151,7 +148,8 @@ class ArtsciSeminarTable : public testing::TestWithParam<table_case> {};
 TEST_P(ArtsciSeminarTable, EverySectionAnActivity) {
     const ArtsciSummerParser parser;
     inventory_token_stream stream;
-    parser.parse_table("assem.html", GetParam().rows, stream);
+    parse_context context;
+    parser.parse_table("assem.html", GetParam().rows, stream, context);
     EXPECT_EQ(token_texts(stream), GetParam().expected);
 }
 
@@ -185,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ArtsciSeminarTableErrors, SectionBeforeAnyCourse) {
     const ArtsciFallWinterParser parser;
     inventory_token_stream stream;
-    EXPECT_ERROR_T(parser.parse_table("assem.html", {{"Seminar"}, seminar("L0101", "A", "T1", "X")}, stream),
+    parse_context context;
+    EXPECT_ERROR_T(parser.parse_table("assem.html", {{"Seminar"}, seminar("L0101", "A", "T1", "X")}, stream, context),
                    vm::error_t, "Invalid seminar course table",
                    "No course code in context when parsing section code", "parse_seminar_table");
 }

@@ -34,19 +34,16 @@ void PrintTo(const table_case& c, std::ostream* out) {
     *out << c.name;
 }
 
-// A parser whose parse has just begun: nothing remembered.
-struct fresh_parser : EngineeringParser {
-    fresh_parser() { begin_parse(); }
-};
 
 class EngineeringParseTable : public testing::TestWithParam<table_case> {};
 
 TEST_P(EngineeringParseTable, Tokens) {
-    const fresh_parser parser;
+    const EngineeringParser parser;
+    parse_context context; // a parse that has just begun: nothing remembered
     inventory_token_stream stream;
     int number = 0;
     for (const auto& rows : GetParam().tables)
-        parser.parse_table("Department " + std::to_string(++number), rows, stream);
+        parser.parse_table("Department " + std::to_string(++number), rows, stream, context);
     EXPECT_EQ(token_texts(stream), GetParam().expected);
 }
 
@@ -126,9 +123,10 @@ void PrintTo(const error_case& c, std::ostream* out) {
 class EngineeringParseTableErrors : public testing::TestWithParam<error_case> {};
 
 TEST_P(EngineeringParseTableErrors, NameTheTableAndTheText) {
-    const fresh_parser parser;
+    const EngineeringParser parser;
+    parse_context context; // a parse that has just begun: nothing remembered
     inventory_token_stream stream;
-    EXPECT_ERROR_T(parser.parse_table("Department 3", {header, GetParam().row}, stream), vm::parser_error_t,
+    EXPECT_ERROR_T(parser.parse_table("Department 3", {header, GetParam().row}, stream, context), vm::parser_error_t,
                    GetParam().message, GetParam().reason, "parse_table");
 }
 
@@ -149,10 +147,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<error_case>& info) { return std::string(info.param.name); });
 
 TEST(EngineeringParseTableErrors, BadCourseCodeIsTheAddersError) {
-    const fresh_parser parser;
+    const EngineeringParser parser;
+    parse_context context; // a parse that has just begun: nothing remembered
     inventory_token_stream stream;
     EXPECT_ERROR_T(parser.parse_table("Department 1", {header, meeting("", "LEC01", "Mon", "10:00", "11:00")},
-                                      stream),
+                                      stream, context),
                    vm::parser_error_t, "Invalid activity/session code: ", "unknown", "add");
 }
 

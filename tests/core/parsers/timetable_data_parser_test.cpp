@@ -18,6 +18,9 @@ using kestrix::test::token_texts;
 
 namespace {
 
+// The parsers below have their tables at hand and download nothing.
+const faculty_pages no_pages{};
+
 ProgressTrackerT silent_tracker() {
     return ProgressTrackerT(std::function<void(double)>([](double) {}));
 }
@@ -28,15 +31,15 @@ class recording_parser : public TimetableDataParser {
 public:
     explicit recording_parser(table_map tables) : tables_(std::move(tables)) {}
 
-    table_map obtain_tables(ProgressTrackerT& tracker) const override {
+    table_map obtain_tables(const faculty_pages&, ProgressTrackerT& tracker) const override {
         tracker.BeginSubtasks(1);
         tracker.CompleteSubtask();
         tracker.EndSubtasks();
         return tables_;
     }
 
-    void parse_table(const std::string& name, const table_rows& rows,
-                     inventory_token_stream& stream) const override {
+    void parse_table(const std::string& name, const table_rows& rows, inventory_token_stream& stream,
+                     parse_context&) const override {
         seen.emplace_back(name, rows);
         stream.close_activity();
         stream.add_code("ABC10" + std::to_string(seen.size()) + "H1F");
@@ -61,7 +64,7 @@ TEST(TimetableDataParserParse, TablesInKeyOrderAsCleanedRows) {
     });
     const artsci_faculty_logic rules;
     auto tracker = silent_tracker();
-    const auto stream = parser.parse(rules, tracker);
+    const auto stream = parser.parse(rules, no_pages, tracker);
 
     ASSERT_EQ(parser.seen.size(), 3u);
     EXPECT_EQ(parser.seen[0].first, "Department 1");
@@ -82,7 +85,7 @@ TEST(TimetableDataParserParse, TablesInKeyOrderAsCleanedRows) {
 class fixed_artsci_parser : public ArtsciFallWinterParser {
 public:
     explicit fixed_artsci_parser(table_map tables) : tables_(std::move(tables)) {}
-    table_map obtain_tables(ProgressTrackerT&) const override { return tables_; }
+    table_map obtain_tables(const faculty_pages&, ProgressTrackerT&) const override { return tables_; }
 
 private:
     table_map tables_;
@@ -99,7 +102,7 @@ TEST(ArtsciRememberedCodes, CarryAcrossTablesWithinOneParse) {
     const fixed_artsci_parser parser({{"a.html", late_section_table}, {"b.html", course_without_section_cell}});
     const artsci_faculty_logic rules;
     auto tracker = silent_tracker();
-    EXPECT_EQ(token_texts(parser.parse(rules, tracker)),
+    EXPECT_EQ(token_texts(parser.parse(rules, no_pages, tracker)),
               (std::vector<std::string>{"code CHM247H1F", "title Chem", "section L5101", "instructor TBA",
                                         "timeslots W6-10", "timeslots R6-9", "code CHM247H1F", "title Chem",
                                         "timeslots W6-10", "timeslots R6-9"}));
@@ -110,15 +113,15 @@ TEST(ArtsciRememberedCodes, ForgottenAtTheStartOfTheNextParse) {
     const fixed_artsci_parser second({{"b.html", course_without_section_cell}});
     const artsci_faculty_logic rules;
     auto tracker = silent_tracker();
-    first.parse(rules, tracker);
-    EXPECT_EQ(token_texts(second.parse(rules, tracker)),
+    first.parse(rules, no_pages, tracker);
+    EXPECT_EQ(token_texts(second.parse(rules, no_pages, tracker)),
               (std::vector<std::string>{"code CHM247H1F", "title Chem", "timeslots T10"}));
 }
 
 class fixed_engineering_parser : public EngineeringParser {
 public:
     explicit fixed_engineering_parser(table_map tables) : tables_(std::move(tables)) {}
-    table_map obtain_tables(ProgressTrackerT&) const override { return tables_; }
+    table_map obtain_tables(const faculty_pages&, ProgressTrackerT&) const override { return tables_; }
 
 private:
     table_map tables_;
@@ -135,8 +138,44 @@ TEST(EngineeringRememberedCode, ForgottenAtTheStartOfTheNextParse) {
     auto tracker = silent_tracker();
     const auto expected = std::vector<std::string>{"code APS100H1F", "title ", "section L0101", "instructor ",
                                                    "timeslots M10-11"};
-    EXPECT_EQ(token_texts(parser.parse(rules, tracker)), expected);
-    EXPECT_EQ(token_texts(parser.parse(rules, tracker)), expected);
+    EXPECT_EQ(token_texts(parser.parse(rules, no_pages, tracker)), expected);
+    EXPECT_EQ(token_texts(parser.parse(rules, no_pages, tracker)), expected);
+}
+
+// A parser that runs a whole parse of another one while it obtains its own
+// tables.
+class parser_parsing_inside : public fixed_engineering_parser {
+public:
+    parser_parsing_inside(table_map tables, const TimetableDataParser& inner)
+        : fixed_engineering_parser(std::move(tables)), inner_(inner) {}
+    table_map obtain_tables(const faculty_pages& pages, ProgressTrackerT& tracker) const override {
+        inner_result = token_texts(inner_.parse(inner_rules_, pages, tracker));
+        return fixed_engineering_parser::obtain_tables(pages, tracker);
+    }
+
+    mutable std::vector<std::string> inner_result;
+
+private:
+    const TimetableDataParser& inner_;
+    const engineering_faculty_logic inner_rules_;
+};
+
+TEST(EngineeringRememberedCode, AParseInsideAParseLeavesTheOuterOneAlone) {
+    // The inner parse ends on the course the outer one begins with: were
+    // the code shared, the outer parse would take its first row as a
+    // further row of that course and lose the course.
+    const TimetableDataParser::table_map tables{
+        {"Department 1", "<table><tr><th>Course</th></tr>"
+                         "<tr><td>APS100H1F</td><td>LEC01</td><td></td><td>Mon</td><td>10:00</td>"
+                         "<td>11:00</td></tr></table>"}};
+    const fixed_engineering_parser inner(tables);
+    const parser_parsing_inside outer(tables, inner);
+    const engineering_faculty_logic rules;
+    auto tracker = silent_tracker();
+    const auto expected = std::vector<std::string>{"code APS100H1F", "title ", "section L0101", "instructor ",
+                                                   "timeslots M10-11"};
+    EXPECT_EQ(token_texts(outer.parse(rules, no_pages, tracker)), expected);
+    EXPECT_EQ(outer.inner_result, expected);
 }
 
 } // namespace

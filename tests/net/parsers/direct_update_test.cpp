@@ -22,7 +22,6 @@
 
 using namespace kestrix::detail;
 using kestrix::test::describe;
-using kestrix::test::faculty_sites_override;
 using kestrix::test::file_server;
 using kestrix::test::generate_faculty_site;
 using kestrix::test::temp_dir;
@@ -98,13 +97,12 @@ protected:
     temp_dir dir;
     fs::path site = dir / "site";
     file_server server{site};
-    faculty_sites_override sites{server.urls()};
 };
 
 TEST_F(DirectUpdate, RebuildsEveryInventoryThroughNewFiles) {
     const fs::path data = old_data_directory(dir, fixture_source);
     progress_record progress;
-    const course_timetables updated(course_timetables::from_faculty_websites, progress.indicator(), data);
+    const course_timetables updated(course_timetables::from_faculty_websites, progress.indicator(), data, server.pages());
 
     const course_timetables expected(course_timetables::from_disk, expected_directory(dir, fixture_source));
     expect_same_data(updated, expected);
@@ -130,7 +128,7 @@ TEST_F(DirectUpdate, MissingPageFailsBeforeAnyFileIsTouched) {
     fs::remove(site / "engineering" / "timetable" / "winter.html");
     progress_record progress;
     try {
-        const course_timetables updated(course_timetables::from_faculty_websites, progress.indicator(), data);
+        const course_timetables updated(course_timetables::from_faculty_websites, progress.indicator(), data, server.pages());
         ADD_FAILURE() << "the update did not fail";
     } catch (const vm::network_error_t& error) {
         EXPECT_EQ(error.message(), "Unable to download file " + server.urls().engineering_winter);
@@ -146,7 +144,7 @@ TEST_F(DirectUpdate, DepartmentPageWithoutTableFailsBeforeAnyFileIsTouched) {
     ASSERT_TRUE(fs::exists(site / "artsci/ofr/timetable/summer/mat.html"));
     std::ofstream(site / "artsci/ofr/timetable/summer/mat.html") << "<html><body>Moved</body></html>";
     progress_record progress;
-    EXPECT_ERROR_T(course_timetables(course_timetables::from_faculty_websites, progress.indicator(), data), vm::parser_error_t,
+    EXPECT_ERROR_T(course_timetables(course_timetables::from_faculty_websites, progress.indicator(), data, server.pages()), vm::parser_error_t,
                    "Invalid input file: mat.html", "File does not contain a table with timetable data",
                    "operator()");
     EXPECT_EQ(file_contents(data), before);
@@ -157,7 +155,7 @@ TEST_F(DirectUpdate, StudySessionsThatDoNotFitFailBeforeAnyFileIsTouched) {
     dir.write("data/sessions.txt", "Fall DEFAULT courses_artsci.txt\nSummer DEFAULT courses_artsci_summer.txt\n");
     const auto before = file_contents(data);
     progress_record progress;
-    EXPECT_ERROR_T(course_timetables(course_timetables::from_faculty_websites, progress.indicator(), data),
+    EXPECT_ERROR_T(course_timetables(course_timetables::from_faculty_websites, progress.indicator(), data, server.pages()),
                    vm::error_t, "Invalid study sessions file", "There must be exactly one default study session",
                    "load_study_sessions");
     EXPECT_EQ(file_contents(data), before);
@@ -170,11 +168,11 @@ TEST_F(DirectUpdate, ManagerSwapsTheNewDataInOnlyOnSuccess) {
     progress_record progress;
 
     fs::rename(site / "artsci/ofr/timetable/winter/sponsors.htm", dir / "sponsors.htm");
-    EXPECT_THROW(store.UpdateFromFacultyWebsites(progress.indicator()), vm::network_error_t);
+    EXPECT_THROW(store.UpdateFromFacultyWebsites(progress.indicator(), server.urls()), vm::network_error_t);
     EXPECT_EQ(store.current(), old_data);
 
     fs::rename(dir / "sponsors.htm", site / "artsci/ofr/timetable/winter/sponsors.htm");
-    store.UpdateFromFacultyWebsites(progress.indicator());
+    store.UpdateFromFacultyWebsites(progress.indicator(), server.urls());
     EXPECT_NE(store.current(), old_data);
     const course_timetables expected(course_timetables::from_disk, expected_directory(dir, fixture_source));
     expect_same_data(*store.current(), expected);
@@ -187,12 +185,11 @@ TEST(DirectUpdateSampleData, RebuildsTheBundledSampleData) {
     temp_dir dir;
     generate_faculty_site(sample, dir / "site");
     file_server server(dir / "site");
-    const faculty_sites_override sites(server.urls());
     const fs::path data = old_data_directory(dir, sample);
 
     progress_record progress;
     const auto start = std::chrono::steady_clock::now();
-    const course_timetables updated(course_timetables::from_faculty_websites, progress.indicator(), data);
+    const course_timetables updated(course_timetables::from_faculty_websites, progress.indicator(), data, server.pages());
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << "Direct Update of the sample data: " << seconds << " s\n";
 

@@ -15,7 +15,6 @@
 #include <vector>
 
 using namespace kestrix::detail;
-using kestrix::test::faculty_sites_override;
 using kestrix::test::file_server;
 using kestrix::test::temp_dir;
 namespace vm = vorel::mediator;
@@ -42,8 +41,9 @@ protected:
 
     temp_dir dir;
     file_server server{dir.path()};
-    faculty_sites_override sites{{server.url("/artsci/winter/"), server.url("/artsci/summer/"),
-                                  server.url("/eng/fall.html"), server.url("/eng/winter.html")}};
+    const faculty_pages pages = faculty_pages::with_default_client(
+        {server.url("/artsci/winter/"), server.url("/artsci/summer/"), server.url("/eng/fall.html"),
+         server.url("/eng/winter.html")});
 };
 
 TEST_F(FacultyPages, ArtsciDepartmentPagesFromTheList) {
@@ -66,7 +66,7 @@ TEST_F(FacultyPages, ArtsciDepartmentPagesFromTheList) {
 
     const ArtsciFallWinterParser parser;
     tracker.BeginSubtasks(3);
-    const auto tables = parser.obtain_tables(tracker);
+    const auto tables = parser.obtain_tables(pages, tracker);
     const TimetableDataParser::table_map expected = {
         {"arcla.html", "<TABLE border=1><tr><td>arcla</td></tr></TABLE>"},
         {"chm.html", table("chm")},
@@ -85,13 +85,13 @@ TEST_F(FacultyPages, SummerListTakesLinksAsWritten) {
     page("artsci/summer/eco.html", table("eco"));
     const ArtsciSummerParser parser;
     // A quoted link keeps its quotes, which are not an ".html" extension.
-    EXPECT_EQ(parser.obtain_tables(tracker), (TimetableDataParser::table_map{{"eco.html", table("eco")}}));
+    EXPECT_EQ(parser.obtain_tables(pages, tracker), (TimetableDataParser::table_map{{"eco.html", table("eco")}}));
 }
 
 TEST_F(FacultyPages, ListWithoutDepartmentLinks) {
     page("artsci/winter/sponsors.htm", "<p>Closed for maintenance</p>");
     const ArtsciFallWinterParser parser;
-    EXPECT_ERROR_T(parser.obtain_tables(tracker), vm::parser_error_t,
+    EXPECT_ERROR_T(parser.obtain_tables(pages, tracker), vm::parser_error_t,
                    "No departments found at " + server.url("/artsci/winter/sponsors.htm"), "unknown",
                    "obtain_tables");
 }
@@ -99,7 +99,7 @@ TEST_F(FacultyPages, ListWithoutDepartmentLinks) {
 TEST_F(FacultyPages, ListOfSkippedNamesOnlyGivesNoTables) {
     page("artsci/winter/sponsors.htm", "<li><a href=\"Intensive.html\">I</a><li><a href=\"x.pdf\">X</a>");
     const ArtsciFallWinterParser parser;
-    EXPECT_TRUE(parser.obtain_tables(tracker).empty());
+    EXPECT_TRUE(parser.obtain_tables(pages, tracker).empty());
 }
 
 TEST_F(FacultyPages, DepartmentPageWithoutTable) {
@@ -107,7 +107,7 @@ TEST_F(FacultyPages, DepartmentPageWithoutTable) {
     page("artsci/winter/chm.html", table("chm"));
     page("artsci/winter/geo.html", "<p>Moved</p>");
     const ArtsciFallWinterParser parser;
-    EXPECT_ERROR_T(parser.obtain_tables(tracker), vm::parser_error_t, "Invalid input file: geo.html",
+    EXPECT_ERROR_T(parser.obtain_tables(pages, tracker), vm::parser_error_t, "Invalid input file: geo.html",
                    "File does not contain a table with timetable data", "operator()");
 }
 
@@ -115,7 +115,7 @@ TEST_F(FacultyPages, MissingDepartmentPage) {
     page("artsci/winter/sponsors.htm", "<li><a href=\"chm.html\">C</a>");
     const ArtsciFallWinterParser parser;
     try {
-        parser.obtain_tables(tracker);
+        parser.obtain_tables(pages, tracker);
         ADD_FAILURE() << "no error";
     } catch (const vm::network_error_t& error) {
         EXPECT_EQ(error.message(), "Unable to download file " + server.url("/artsci/winter/chm.html"));
@@ -129,7 +129,7 @@ TEST_F(FacultyPages, EngineeringTablesNumberedOverBothPages) {
     page("eng/fall.html", fall);
     page("eng/winter.html", "<p>first</p>" + table("winter 1") + "<p>x</p>" + table("winter 2"));
     const EngineeringParser parser;
-    const auto tables = parser.obtain_tables(tracker);
+    const auto tables = parser.obtain_tables(pages, tracker);
     ASSERT_EQ(tables.size(), 11u);
     EXPECT_EQ(tables.at("Department 1"), table("fall 1"));
     EXPECT_EQ(tables.at("Department 9"), table("fall 9"));
@@ -144,7 +144,7 @@ TEST_F(FacultyPages, EngineeringPageWithoutTables) {
     page("eng/fall.html", "<p>Not yet published</p>");
     page("eng/winter.html", table("winter"));
     const EngineeringParser parser;
-    EXPECT_EQ(parser.obtain_tables(tracker), (TimetableDataParser::table_map{{"Department 1", table("winter")}}));
+    EXPECT_EQ(parser.obtain_tables(pages, tracker), (TimetableDataParser::table_map{{"Department 1", table("winter")}}));
 }
 
 } // namespace

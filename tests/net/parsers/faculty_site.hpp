@@ -1,10 +1,12 @@
 #pragma once
 // Faculty timetable sites for the Direct Update tests: pages generated from
 // inventory files by tools/generate_faculty_site.py, served from a directory
-// by a real HTTP server on 127.0.0.1, with the parsers pointed at it.
+// by a real HTTP server on 127.0.0.1, and the addresses that point the
+// update at it.
 
 #include "loopback_server.hpp"
 #include "kestrix/faculty_sites.hpp"
+#include "parsers/timetable_data_parser.hpp"
 
 #include <filesystem>
 #include <string>
@@ -26,20 +28,13 @@ public:
 
     /// The four addresses of a site generated into root.
     detail::faculty_site_urls urls() const;
+    /// Those addresses with the process-wide client.
+    detail::faculty_pages pages() const { return detail::faculty_pages::with_default_client(urls()); }
     std::string url(const std::string& path) const { return server_.url(path); }
 
 private:
     std::filesystem::path root_;
     loopback_server server_;
-};
-
-/// Points the parsers at other addresses while it lives.
-class faculty_sites_override {
-public:
-    explicit faculty_sites_override(detail::faculty_site_urls urls) { detail::set_faculty_sites(std::move(urls)); }
-    ~faculty_sites_override() { detail::reset_faculty_sites(); }
-    faculty_sites_override(const faculty_sites_override&) = delete;
-    faculty_sites_override& operator=(const faculty_sites_override&) = delete;
 };
 
 /// What describe tells of an inventory besides keys, kinds, codes and

@@ -1,6 +1,6 @@
 #pragma once
-// Where the faculty timetable pages are: the build-time settings, unless a
-// test or a set-up has pointed the parsers elsewhere.
+// Where the faculty timetable pages are: the build-time settings, or the
+// addresses a caller gives the Direct Update (a test's server, a mirror).
 
 #include <string>
 
@@ -19,16 +19,8 @@ struct faculty_site_urls {
     /// KESTRIX_ARTSCI_FALLWINTER_URL, KESTRIX_ARTSCI_SUMMER_URL,
     /// KESTRIX_ENGINEERING_FALL_URL and KESTRIX_ENGINEERING_WINTER_URL.
     static faculty_site_urls from_build_settings();
+
+    friend bool operator==(const faculty_site_urls&, const faculty_site_urls&) = default;
 };
-
-/// The addresses the parsers use now: the build-time settings until
-/// set_faculty_sites replaces them.
-faculty_site_urls faculty_sites();
-
-/// Replaces the addresses for every later update in this process.
-void set_faculty_sites(faculty_site_urls urls);
-
-/// Returns to the build-time settings.
-void reset_faculty_sites();
 
 } // namespace kestrix::detail

@@ -8,9 +8,9 @@ namespace kestrix::detail {
 class ArtsciFallWinterParser : public ArtsciParserBase {
 public:
     int period_index() const override { return 0; }
-    /// The fall/winter base URL of faculty_sites(), its path ending in
+    /// The fall/winter base URL, its path ending in
     /// "/ofr/timetable/winter/".
-    std::string base_url() const override;
+    const std::string& base_url(const faculty_site_urls& urls) const override;
     /// "sponsors.htm".
     std::string department_list_page() const override;
     /// Links "<li><a href=" + name + ">", the name optionally in double quotes.

@@ -8,9 +8,9 @@ namespace kestrix::detail {
 class ArtsciSummerParser : public ArtsciParserBase {
 public:
     int period_index() const override { return 1; }
-    /// The summer base URL of faculty_sites(), its path ending in
+    /// The summer base URL, its path ending in
     /// "/ofr/timetable/summer/".
-    std::string base_url() const override;
+    const std::string& base_url(const faculty_site_urls& urls) const override;
     /// "deptlist.html".
     std::string department_list_page() const override;
     /// Links "<li><a href=" + name + ">", the name taken as written.

@@ -14,6 +14,7 @@ namespace kestrix::detail {
 
 class ITimetableDataSource;
 class timetable_data_store;
+struct faculty_site_urls;
 
 class TimetableManager {
 public:
@@ -41,11 +42,13 @@ public:
     /// on any error the current data stays as it was.
     void ReloadFromDisk();
 
-    /// The Direct Update: rebuilds the data from the faculty timetable pages,
-    /// replaces the inventory files, and swaps the new data in; returns the
-    /// course counts of every inventory before and after. On any error the
-    /// current data stays as it was.
+    /// The Direct Update: rebuilds the data from the faculty timetable pages
+    /// (at the addresses of the build settings, or at sites), replaces the
+    /// inventory files, and swaps the new data in; returns the course counts
+    /// of every inventory before and after. On any error the current data
+    /// stays as it was.
     data_update_summary UpdateFromFacultyWebsites(const ProgressIndicator& progress);
+    data_update_summary UpdateFromFacultyWebsites(const ProgressIndicator& progress, const faculty_site_urls& sites);
 
     /// Rebuilds the data from the inventory files that source supplies,
     /// installs them in the data directory and swaps the data in; returns the

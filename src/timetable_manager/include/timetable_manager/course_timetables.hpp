@@ -17,6 +17,7 @@
 namespace kestrix::detail {
 
 class ITimetableDataSource;
+struct faculty_pages;
 
 class course_timetables {
 public:
@@ -47,13 +48,13 @@ public:
     /// "Failed to open file '" + full path + "'", source "ifstream").
     course_timetables(from_disk_t, const std::filesystem::path& data_directory);
 
-    /// The Direct Update: downloads and parses the faculty pages of every
-    /// inventory (one third of the progress each), and only when all three
-    /// parsed, replaces the inventory files in data_directory through ".new"
-    /// files (see replace_inventory_files); then reads "sessions.txt". A
-    /// download or parse failure leaves every file untouched.
+    /// The Direct Update: downloads (from pages) and parses the faculty pages
+    /// of every inventory (one third of the progress each), and only when all
+    /// three parsed, replaces the inventory files in data_directory through
+    /// ".new" files (see replace_inventory_files); then reads "sessions.txt".
+    /// A download or parse failure leaves every file untouched.
     course_timetables(from_faculty_websites_t, const ProgressIndicator& progress,
-                      const std::filesystem::path& data_directory);
+                      const std::filesystem::path& data_directory, const faculty_pages& pages);
 
     /// The website update: reads every inventory from the file of its name
     /// that source supplies, reporting (i + 1) / n of progress.range after

@@ -17,6 +17,8 @@ namespace kestrix::detail {
 
 class course_timetables;
 class ITimetableDataSource;
+struct faculty_pages;
+struct faculty_site_urls;
 
 class timetable_data_store {
 public:
@@ -41,11 +43,15 @@ public:
     void ReloadFromDisk();
 
     /// Builds new data with the Direct Update (course_timetables'
-    /// from_faculty_websites constructor) and swaps it in; returns the course
-    /// counts of every inventory before and after. Holds the data
+    /// from_faculty_websites constructor) from pages and swaps it in; returns
+    /// the course counts of every inventory before and after. Holds the data
     /// directory's update lock throughout (data_directory_update_lock: an
     /// update already running there is an error). On any error the current
     /// data stays as it was.
+    data_update_summary UpdateFromFacultyWebsites(const ProgressIndicator& progress, const faculty_pages& pages);
+    /// The same from the faculty pages at sites, with the process-wide
+    /// client; without sites, at the addresses of the build settings.
+    data_update_summary UpdateFromFacultyWebsites(const ProgressIndicator& progress, const faculty_site_urls& sites);
     data_update_summary UpdateFromFacultyWebsites(const ProgressIndicator& progress);
 
     /// Builds new data with the inventories read from source, installs their

@@ -20,6 +20,7 @@ namespace kestrix::detail {
 
 class TimetableManager;
 class timetable_data_store;
+struct faculty_site_urls;
 struct update_sites;
 
 /// What a job has done so far. Filled in as the job goes, so that it still
@@ -83,11 +84,15 @@ void website_update_job(TimetableManager& manager, const update_sites& sites, co
                         const ProgressIndicator& progress, update_job_report& report);
 
 /// The Direct Update: rebuilds the course data from the faculty timetable
-/// pages (UpdateFromFacultyWebsites, at the addresses of faculty_sites()),
-/// then records today's local date in "update.dat", holding the update lock
-/// throughout as the website update does. A failure of the rebuild ends the
-/// job with every file and the current data unchanged.
+/// pages (UpdateFromFacultyWebsites) at sites, or at the addresses of the
+/// build settings, then records today's local date in "update.dat", holding
+/// the update lock throughout as the website update does. A failure of the
+/// rebuild ends the job with every file and the current data unchanged.
 void direct_update_job(timetable_data_store& data, const ProgressIndicator& progress, update_job_report& report);
 void direct_update_job(TimetableManager& manager, const ProgressIndicator& progress, update_job_report& report);
+void direct_update_job(timetable_data_store& data, const faculty_site_urls& sites, const ProgressIndicator& progress,
+                       update_job_report& report);
+void direct_update_job(TimetableManager& manager, const faculty_site_urls& sites, const ProgressIndicator& progress,
+                       update_job_report& report);
 
 } // namespace kestrix::detail

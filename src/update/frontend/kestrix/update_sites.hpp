@@ -14,9 +14,7 @@ struct update_sites {
     /// is down" (it answers) from "not connected" (it does not either).
     std::string faculty;
 
-    /// KESTRIX_WEBSITE_URL, and the Arts and Science fall/winter address
-    /// the faculty page parsers use (faculty_sites(): the build-time setting
-    /// unless it was replaced).
+    /// KESTRIX_WEBSITE_URL and KESTRIX_ARTSCI_FALLWINTER_URL.
     static update_sites defaults();
 };
 
