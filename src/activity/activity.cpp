@@ -41,7 +41,7 @@ std::string activity::get_activity_key() const {
                                  "unknown", "get_activity_key");
         const auto& first_meeting = sessions_.front().meetings().front();
         if (first_meeting.sections().size() != 1)
-            vorel::mediator::report_warning(vorel::mediator::error_t(
+            report_key_problem(vorel::mediator::error_t(
                 "A seminar course must have exactly one meeting section (course was: " + code_ + ")!",
                 "unknown", "get_activity_key"));
         return code_ + "_" + session_letter(sessions_.front().type()) + "_" +
@@ -49,6 +49,11 @@ std::string activity::get_activity_key() const {
     }
     }
     throw std::logic_error("get_activity_key: invalid activity kind");
+}
+
+void activity::report_key_problem(const vorel::mediator::error_t& warning) const {
+    if (!key_problem_reported_.exchange(true, std::memory_order_relaxed))
+        vorel::mediator::report_warning(warning);
 }
 
 bool activity::add_session(const session_header& header, section_reader& reader) {
@@ -68,7 +73,7 @@ std::optional<std::string> try_get_activity_key(const activity& a) {
     try {
         return a.get_activity_key();
     } catch (const parser_error_t& e) {
-        vorel::mediator::report_warning(e);
+        a.report_key_problem(e);
         return std::nullopt;
     }
 }

@@ -95,7 +95,7 @@ public:
     /// Session_selected or later: department prefix -> the courses of the
     /// study session's inventories in order, each key once (from the first
     /// inventory that has it). A course whose key cannot be formed is left
-    /// out with a warning on standard error.
+    /// out with a warning (reported once per course).
     std::map<std::string, std::vector<course_record>> course_catalogue() const;
 
     /// session_selected -> courses_selected; -> configs_selected with every

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
 #include <typeinfo>
+#include <vector>
 
 using namespace vorel::mediator;
 namespace vm = vorel::mediator; // glibc has an error_t of its own
@@ -85,6 +88,50 @@ TEST(Error, WarningIsPrintedToStandardErrorAndDoesNotThrow) {
     EXPECT_NO_THROW(report_warning(vm::error_t("Ignoring duplicate entry for session CHM247H1F", "unknown", "add_session")));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Warning: Ignoring duplicate entry for session CHM247H1F\nSource: add_session\n");
+}
+
+TEST(Error, AReplacedSinkReceivesTheWarningsInsteadOfStandardError) {
+    std::vector<std::string> received;
+    testing::internal::CaptureStderr();
+    {
+        const scoped_warning_sink sink([&](const vm::error_t& warning) {
+            EXPECT_EQ(warning.severity(), 1);
+            received.push_back(warning.what());
+        });
+        report_warning(vm::error_t("first", "unknown", "a"));
+        report_warning(vm::error_t("second", "why", "unknown"));
+    }
+    // The previous sink, the default, is back.
+    report_warning(vm::error_t("third", "unknown", "unknown"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warning: third\n");
+    EXPECT_EQ(received, (std::vector<std::string>{"Warning: first\nSource: a\n", "Warning: second\nReason: why\n"}));
+}
+
+TEST(Error, SetWarningSinkReturnsTheSinkItReplaces) {
+    int first = 0, second = 0;
+    const warning_sink before = set_warning_sink([&](const vm::error_t&) { ++first; });
+    report_warning(vm::error_t("m", "unknown", "unknown"));
+    warning_sink replaced = set_warning_sink([&](const vm::error_t&) { ++second; });
+    report_warning(vm::error_t("m", "unknown", "unknown"));
+    ASSERT_TRUE(replaced);
+    replaced(vm::error_t("m", "unknown", "unknown"));
+    set_warning_sink(before);
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 1);
+}
+
+TEST(Error, WarningsFromSeveralThreadsReachTheSinkOneAtATime) {
+    std::vector<std::string> received; // not synchronised: the sink is called one warning at a time
+    const scoped_warning_sink sink([&](const vm::error_t& warning) { received.push_back(warning.message()); });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([] {
+            for (int i = 0; i < 200; ++i)
+                report_warning(vm::error_t("w", "unknown", "unknown"));
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(received.size(), 800u);
 }
 
 } // namespace

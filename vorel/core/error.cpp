@@ -1,6 +1,7 @@
 #include "vorel/core/error.hpp"
 
 #include <iostream>
+#include <mutex>
 #include <utility>
 
 namespace vorel::mediator {
@@ -46,9 +47,27 @@ gracefully_stop_exception::gracefully_stop_exception()
     : error_t("Unable to continue execution of algorithm",
               "The algorithm has been requested to stop", unknown) {}
 
+namespace {
+
+// Recursive: a sink may itself do something that warns.
+std::recursive_mutex sink_mutex;
+warning_sink current_sink;
+
+} // namespace
+
+warning_sink set_warning_sink(warning_sink sink) {
+    const std::lock_guard lock(sink_mutex);
+    std::swap(current_sink, sink);
+    return sink;
+}
+
 void report_warning(error_t warning) {
     warning.set_severity(1);
-    std::cerr << warning.what() << std::flush;
+    const std::lock_guard lock(sink_mutex);
+    if (current_sink)
+        current_sink(warning);
+    else
+        std::cerr << warning.what() << std::flush;
 }
 
 } // namespace vorel::mediator

@@ -1,9 +1,10 @@
 #pragma once
 // The one error type of the program: what failed, why, and which operation
-// failed. The same object doubles as a warning (severity 1) that is printed
-// to standard error instead of being thrown.
+// failed. The same object doubles as a warning (severity 1) that goes to the
+// warning sink (standard error unless replaced) instead of being thrown.
 
 #include <exception>
+#include <functional>
 #include <string>
 
 namespace vorel::mediator {
@@ -55,8 +56,30 @@ public:
     gracefully_stop_exception();
 };
 
-/// Writes the error's text to standard error as a warning (severity 1) and
+/// Receives every warning the program reports (severity 1). A program with
+/// no terminal collects them to show them its own way.
+using warning_sink = std::function<void(const error_t& warning)>;
+
+/// Makes sink the process's warning sink and returns the one it replaces;
+/// an empty sink stands for the default, which writes the warning's what()
+/// to standard error. Warnings from any thread reach the sink one at a time,
+/// and never after set_warning_sink has returned the sink it replaced.
+warning_sink set_warning_sink(warning_sink sink);
+
+/// Hands the error to the warning sink as a warning (severity 1) and
 /// returns: warnings never interrupt the caller.
 void report_warning(error_t warning);
+
+/// Installs a sink for its lifetime and then puts the previous one back.
+class scoped_warning_sink {
+public:
+    explicit scoped_warning_sink(warning_sink sink) : previous_(set_warning_sink(std::move(sink))) {}
+    ~scoped_warning_sink() { set_warning_sink(std::move(previous_)); }
+    scoped_warning_sink(const scoped_warning_sink&) = delete;
+    scoped_warning_sink& operator=(const scoped_warning_sink&) = delete;
+
+private:
+    warning_sink previous_;
+};
 
 } // namespace vorel::mediator

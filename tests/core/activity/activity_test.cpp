@@ -59,6 +59,18 @@ TEST(ActivityKey, SeminarWithSeveralSectionsWarns) {
               "CHM299H1)!\nSource: get_activity_key\n");
 }
 
+TEST(ActivityKey, TheSeminarWarningComesOnceHoweverOftenTheKeyIsFormed) {
+    section_list sections{make_section("L0101", {"M10"}), make_section("L0201", {"M11"})};
+    const activity a(nullptr, make_header("CHM299H1", session_type::fall, "Seminar"), sections,
+                     activity_kind::seminar);
+    int warnings = 0;
+    const vm::scoped_warning_sink sink([&](const vm::error_t&) { ++warnings; });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(a.get_activity_key(), "CHM299H1_F_L0101");
+    EXPECT_EQ(try_get_activity_key(a), "CHM299H1_F_L0101");
+    EXPECT_EQ(warnings, 1);
+}
+
 TEST(ActivityKey, SeminarNeedsOneMeetingPerSession) {
     section_list sections{make_section("L0101", {"M10"}), make_section("T0101", {"M11"})};
     const activity a(nullptr, make_header("CHM299H1", session_type::fall, "Seminar"), sections,

@@ -344,6 +344,18 @@ TEST_F(course_load_test, LookupsSkipACourseWithoutAKey) {
               (std::vector<std::string>{"HIS299H1_F_L0101", "CHM299H1_F_L0101/L0201"}));
 }
 
+TEST_F(course_load_test, ACourseWithoutAKeyIsReportedOnceWhateverLooksItUp) {
+    reach(course_load_state::session_selected);
+    std::vector<std::string> warnings;
+    const vm::scoped_warning_sink sink([&](const vm::error_t& warning) { warnings.push_back(warning.message()); });
+    cl().GetCourseCatalogue();
+    cl().GetCourseCatalogue();
+    EXPECT_THROW(cl().SelectCourses({"HIS299H1_F_L0201"}), vm::error_t);
+    cl().SelectCourses({"HIS299H1_F_L0101"});
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{"A seminar course must have exactly one meeting (course was: HIS299H1)!"}));
+}
+
 TEST_F(course_load_test, GeneratedTimetablesAreReadSortedAndDiscarded) {
     reach(course_load_state::session_selected);
     cl().SelectCourses({"MAT137Y1", "BIO120H1"});

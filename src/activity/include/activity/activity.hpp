@@ -7,10 +7,15 @@
 #include "activity/session_header.hpp"
 #include "kestrix/session_type.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace vorel::mediator {
+class error_t;
+}
 
 namespace kestrix::detail {
 
@@ -53,8 +58,14 @@ public:
     /// session letter + "_" + section codes for a seminar (CHM247H1_F_L0101).
     /// Throws parser_error_t (source "get_activity_key") when a split activity
     /// has other than one session or a seminar session other than one meeting;
-    /// warns when a seminar meeting has other than one section.
+    /// warns when a seminar meeting has other than one section (the first
+    /// time only, see report_key_problem).
     std::string get_activity_key() const;
+
+    /// Reports a problem with this activity's key as a warning, the first
+    /// time only: lookups form keys again and again, and each problem is
+    /// one fact about the data.
+    void report_key_problem(const vorel::mediator::error_t& warning) const;
 
     /// Appends a further session read from the reader. The header must carry
     /// this activity's code and title, otherwise parser_error_t "Unable to add
@@ -72,16 +83,18 @@ private:
     activity_length length_;
     activity_kind kind_;
     std::vector<session> sessions_;
+    mutable std::atomic<bool> key_problem_reported_{false};
 };
 
 /// The activity's key, or nothing when it cannot be formed (a split or
 /// seminar course breaking its shape): such a course cannot be named by a
-/// course load, and its parser_error_t is written to standard error as a
-/// warning instead of ending whatever was listing or looking up courses.
+/// course load, and its parser_error_t is reported as a warning (once,
+/// report_key_problem) instead of ending whatever was listing or looking up
+/// courses.
 std::optional<std::string> try_get_activity_key(const activity& a);
 
-/// Writes the warning "Ignoring duplicate entry for session " + session code
-/// (source "add_session") to standard error.
+/// Reports the warning "Ignoring duplicate entry for session " + session
+/// code (source "add_session").
 void report_duplicate_session(const std::string& session_code);
 
 } // namespace kestrix::detail
