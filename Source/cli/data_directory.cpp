@@ -17,10 +17,7 @@ detail::TimetableManager& open_data_directory(const arguments& args) {
         return detail::TimetableManager::Create("");
     const std::filesystem::path directory = std::filesystem::absolute(*args.data_directory);
     vm::check_path(directory, vm::path_kind::directory, true);
-    std::string name = directory.lexically_normal().string();
-    if (!name.ends_with('/'))
-        name += '/';
-    return detail::TimetableManager::Create(name);
+    return detail::TimetableManager::Create(directory.lexically_normal());
 }
 
 unsigned find_study_session(const std::vector<detail::study_session_listing>& sessions,

@@ -9,13 +9,13 @@ namespace kestrix::detail {
 
 namespace {
 
-std::shared_ptr<const course_timetables> build_from_disk(const std::string& data_directory) {
+std::shared_ptr<const course_timetables> build_from_disk(const std::filesystem::path& data_directory) {
     return std::make_shared<const course_timetables>(course_timetables::from_disk, data_directory);
 }
 
 } // namespace
 
-timetable_data_store::timetable_data_store(std::string data_directory)
+timetable_data_store::timetable_data_store(std::filesystem::path data_directory)
     : data_directory_(std::move(data_directory)), current_(build_from_disk(data_directory_)) {}
 
 timetable_data_store::~timetable_data_store() = default;

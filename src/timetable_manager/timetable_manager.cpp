@@ -14,7 +14,9 @@ namespace kestrix::detail {
 
 namespace {
 
-std::string working_directory() {
+// The data directory's text form: the working directory followed by "/".
+// Inside the program it is a path; this is the one place that spells it.
+std::filesystem::path working_directory() {
     char buffer[4096];
     if (!::getcwd(buffer, sizeof buffer)) {
         std::cerr << "Call to getcwd() failed!\n" << std::flush;
@@ -25,11 +27,11 @@ std::string working_directory() {
 
 } // namespace
 
-TimetableManager& TimetableManager::Create(const std::string& data_directory) {
+TimetableManager& TimetableManager::Create(const std::filesystem::path& data_directory) {
     static std::mutex creation;
     std::lock_guard lock(creation);
 
-    static const std::string fixed_directory =
+    static const std::filesystem::path fixed_directory =
         data_directory.empty() ? working_directory() : data_directory;
     static bool created = false;
     if (created)
@@ -41,12 +43,12 @@ TimetableManager& TimetableManager::Create(const std::string& data_directory) {
     return instance;
 }
 
-TimetableManager::TimetableManager(std::string data_directory)
+TimetableManager::TimetableManager(std::filesystem::path data_directory)
     : store_(std::make_unique<timetable_data_store>(std::move(data_directory))) {}
 
 TimetableManager::~TimetableManager() = default;
 
-const std::string& TimetableManager::data_directory() const { return store_->data_directory(); }
+const std::filesystem::path& TimetableManager::data_directory() const { return store_->data_directory(); }
 
 std::unique_ptr<TimetableSnapshot> TimetableManager::GetSnapshot() const { return store_->GetSnapshot(); }
 

@@ -88,7 +88,7 @@ void fetch_extra_file(const update_sites& sites, const fs::path& directory, cons
 template <typename Data>
 void run_website_update(Data& data, const update_sites& sites, const UpdateFile& record,
                         const ProgressIndicator& progress, update_job_report& report) {
-    const fs::path directory(data.data_directory());
+    const fs::path& directory = data.data_directory();
     const data_directory_update_lock lock(directory, course_timetables::staging_file_names());
     tracker_t tracker{vm::EfficientProgressIndicator<std::function<void(int)>>(progress)};
     tracker.BeginSubtasks(2);
@@ -143,7 +143,7 @@ void run_website_update(Data& data, const update_sites& sites, const UpdateFile&
 template <typename Data>
 void run_direct_update(Data& data, const faculty_site_urls& sites, const ProgressIndicator& progress,
                        update_job_report& report) {
-    const fs::path directory(data.data_directory());
+    const fs::path& directory = data.data_directory();
     const data_directory_update_lock lock(directory, course_timetables::staging_file_names());
     report.inventories = data.UpdateFromFacultyWebsites(progress, sites).inventories;
     report.data_replaced = true;

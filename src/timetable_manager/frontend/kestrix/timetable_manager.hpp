@@ -7,8 +7,8 @@
 #include "kestrix/timetable_snapshot.hpp"
 #include "vorel/core/progress_indicator.hpp"
 
+#include <filesystem>
 #include <memory>
-#include <string>
 
 namespace kestrix::detail {
 
@@ -27,13 +27,13 @@ public:
     /// exists afterwards, and a later call tries again. Once an instance
     /// exists, every call throws std::logic_error "You can only create one
     /// instance of TimetableManager!".
-    static TimetableManager& Create(const std::string& data_directory);
+    static TimetableManager& Create(const std::filesystem::path& data_directory);
 
     TimetableManager(const TimetableManager&) = delete;
     TimetableManager& operator=(const TimetableManager&) = delete;
     ~TimetableManager();
 
-    const std::string& data_directory() const;
+    const std::filesystem::path& data_directory() const;
 
     /// A new handle on the current data.
     std::unique_ptr<TimetableSnapshot> GetSnapshot() const;
@@ -57,7 +57,7 @@ public:
     data_update_summary UpdateFromDataSource(ITimetableDataSource& source, const ProgressIndicator& progress);
 
 private:
-    explicit TimetableManager(std::string data_directory);
+    explicit TimetableManager(std::filesystem::path data_directory);
 
     // Kept out of this header: the interface sees the manager, not its state.
     std::unique_ptr<timetable_data_store> store_;

@@ -24,13 +24,13 @@ class timetable_data_store {
 public:
     /// Builds the initial data from the files in data_directory; any error
     /// of that build propagates and no store exists.
-    explicit timetable_data_store(std::string data_directory);
+    explicit timetable_data_store(std::filesystem::path data_directory);
     ~timetable_data_store();
 
     timetable_data_store(const timetable_data_store&) = delete;
     timetable_data_store& operator=(const timetable_data_store&) = delete;
 
-    const std::string& data_directory() const { return data_directory_; }
+    const std::filesystem::path& data_directory() const { return data_directory_; }
 
     /// A new handle on the current data.
     std::unique_ptr<TimetableSnapshot> GetSnapshot() const;
@@ -65,7 +65,7 @@ public:
     void publish(std::shared_ptr<const course_timetables> data);
 
 private:
-    std::string data_directory_;
+    std::filesystem::path data_directory_;
     mutable std::mutex mutex_;
     std::shared_ptr<const course_timetables> current_;
 };
