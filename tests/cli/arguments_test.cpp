@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct usage_case {
     std::vector<std::string> args;
     std::string message;
 };
+
+void PrintTo(const usage_case& c, std::ostream* out) { *out << c.name; }
 
 class CliUsageErrors : public testing::TestWithParam<usage_case> {};
 

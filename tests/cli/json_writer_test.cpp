@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,8 @@ struct quote_case {
     std::string text;
     std::string quoted;
 };
+
+void PrintTo(const quote_case& c, std::ostream* out) { *out << c.name; }
 
 class JsonQuote : public testing::TestWithParam<quote_case> {};
 

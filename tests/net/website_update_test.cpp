@@ -16,10 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -132,6 +133,8 @@ struct broken_case {
     std::string file;
     std::string body; ///< empty: the file is missing on the website
 };
+
+void PrintTo(const broken_case& c, std::ostream* out) { *out << c.name; }
 
 class BrokenWebsiteInventory : public WebsiteUpdate, public testing::WithParamInterface<broken_case> {};
 

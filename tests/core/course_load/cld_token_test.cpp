@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 using namespace kestrix::detail;
@@ -15,6 +16,8 @@ struct token_case {
     std::optional<std::string> key; ///< nothing: the token does not match
     std::string letters = "";
 };
+
+void PrintTo(const token_case& c, std::ostream* out) { *out << c.name; }
 
 class CldToken : public testing::TestWithParam<token_case> {};
 

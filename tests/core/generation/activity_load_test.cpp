@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ struct enumeration_case {
     unsigned fall_target;
     std::vector<std::string> configurations;
 };
+
+void PrintTo(const enumeration_case& c, std::ostream* out) { *out << c.name; }
 
 class Enumeration : public testing::TestWithParam<enumeration_case> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@ struct layout_case {
     std::vector<sequence_configuration::range_type> ranges;
     unsigned bytes;
 };
+
+void PrintTo(const layout_case& c, std::ostream* out) { *out << c.name; }
 
 class SequenceLayout : public testing::TestWithParam<layout_case> {};
 

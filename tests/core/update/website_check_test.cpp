@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -51,6 +52,8 @@ struct stale_case {
     bool stale;
 };
 
+void PrintTo(const stale_case& c, std::ostream* out) { *out << c.name; }
+
 class WebsiteStale : public testing::TestWithParam<stale_case> {};
 
 TEST_P(WebsiteStale, NeedsOldDataOnBothSides) {
@@ -85,6 +88,8 @@ struct line_break_case {
     std::string text;
     std::string expected;
 };
+
+void PrintTo(const line_break_case& c, std::ostream* out) { *out << c.name; }
 
 class UnixLineBreaks : public testing::TestWithParam<line_break_case> {};
 
