@@ -4,8 +4,8 @@
 #include "data_directory.hpp"
 #include "timetable_run.hpp"
 
-#include "kestrix/course_load_state.hpp"
 #include "kestrix/course_load.hpp"
+#include "kestrix/course_load_state.hpp"
 #include "kestrix/missing_entries.hpp"
 #include "kestrix/timetable_manager.hpp"
 

@@ -3,8 +3,8 @@
 #include "data_directory.hpp"
 #include "timetable_run.hpp"
 
-#include "kestrix/course_load_state.hpp"
 #include "kestrix/course_load.hpp"
+#include "kestrix/course_load_state.hpp"
 #include "kestrix/timetable_manager.hpp"
 
 namespace kestrix::cli {

@@ -4,9 +4,9 @@
 #include "progress_display.hpp"
 #include "timetable_grid.hpp"
 
+#include "kestrix/course_load.hpp"
 #include "kestrix/course_load_state.hpp"
 #include "kestrix/memory_budget.hpp"
-#include "kestrix/course_load.hpp"
 #include "vorel/core/error.hpp"
 
 #include <chrono>

@@ -7,11 +7,11 @@
 #include "json_writer.hpp"
 #include "progress_display.hpp"
 
-#include "kestrix/faculty_sites.hpp"
-#include "kestrix/timetable_manager.hpp"
 #include "kestrix/calendar_date.hpp"
 #include "kestrix/download_tick.hpp"
+#include "kestrix/faculty_sites.hpp"
 #include "kestrix/last_update_record.hpp"
+#include "kestrix/timetable_manager.hpp"
 #include "kestrix/update_jobs.hpp"
 #include "kestrix/update_sites.hpp"
 #include "kestrix/website_check.hpp"

@@ -7,11 +7,11 @@
 #include "startup_trace.hpp"
 #include "text_conversion.hpp"
 
+#include "kestrix/build_settings.hpp"
 #include "kestrix/course_load_state.hpp"
 #include "kestrix/missing_entries.hpp"
 #include "kestrix/program_info.hpp"
 #include "kestrix/timetable_manager.hpp"
-#include "kestrix/build_settings.hpp"
 #include "kestrix/version.hpp"
 #include "vorel/core/error.hpp"
 

@@ -5,10 +5,10 @@
 
 #include "TimetableViewer.hpp"
 
-#include "kestrix/course_load_records.hpp"
-#include "kestrix/missing_entries.hpp"
 #include "kestrix/configuration_description.hpp"
 #include "kestrix/course_load.hpp"
+#include "kestrix/course_load_records.hpp"
+#include "kestrix/missing_entries.hpp"
 #include "vorel/wx/DelayedInitFrame.hpp"
 
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "activity/activity.hpp"
 #include "generation/generation_run.hpp"
-#include "kestrix/memory_budget.hpp"
 #include "generation/timetable_generation.hpp"
 #include "inventory/inventory.hpp"
+#include "kestrix/memory_budget.hpp"
 #include "sorting/timetable_sort.hpp"
 #include "timetable_manager/course_timetables.hpp"
 #include "vorel/core/error.hpp"

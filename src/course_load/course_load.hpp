@@ -10,13 +10,13 @@
 // into activities, sessions and study sessions stay valid whatever newer
 // data is loaded meanwhile.
 
-#include "kestrix/course_load_records.hpp"
-#include "kestrix/course_load_state.hpp"
 #include "generation/activity_configuration.hpp"
 #include "generation/activity_load.hpp"
+#include "generation/timetable_set.hpp"
+#include "kestrix/course_load_records.hpp"
+#include "kestrix/course_load_state.hpp"
 #include "kestrix/decoded_timetable.hpp"
 #include "kestrix/generation_statistics.hpp"
-#include "generation/timetable_set.hpp"
 #include "study_session/study_session.hpp"
 #include "vorel/core/progress_indicator.hpp"
 

@@ -1,8 +1,8 @@
 #include "inventory/inventory_token_stream.hpp"
 
 #include "activity/codes.hpp"
-#include "inventory/faculty_logic.hpp"
 #include "activity/text.hpp"
+#include "inventory/faculty_logic.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/quoted_input.hpp"
 

@@ -2,8 +2,8 @@
 // compile): everything about sockets stays here.
 #include "network/http_client.hpp"
 
-#include "kestrix/program_info.hpp"
 #include "kestrix/build_settings.hpp"
+#include "kestrix/program_info.hpp"
 #include "vorel/core/error.hpp"
 
 #include <boost/asio/connect.hpp>

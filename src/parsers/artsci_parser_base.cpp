@@ -2,9 +2,9 @@
 
 #include "activity/codes.hpp"
 #include "activity/text.hpp"
-#include "inventory/inventory_token_stream.hpp"
 #include "artsci_timeslots.hpp"
 #include "find_elements.hpp"
+#include "inventory/inventory_token_stream.hpp"
 #include "network/http_client.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/quoted_input.hpp"

@@ -1,10 +1,10 @@
 #include "parsers/engineering_parser.hpp"
 
-#include "inventory/inventory_token_stream.hpp"
 #include "engineering_codes.hpp"
 #include "find_elements.hpp"
-#include "timeslot/time_text.hpp"
+#include "inventory/inventory_token_stream.hpp"
 #include "network/http_client.hpp"
+#include "timeslot/time_text.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/quoted_input.hpp"
 

@@ -6,8 +6,8 @@
 // 255 (weekday totals 60, 0, 60, 0, 60 give 360), and byte-wide fields would
 // wrap it around and sort the least balanced timetables as balanced ones.
 
-#include "generation/timetable_set.hpp"
 #include "activity/meeting_section.hpp"
+#include "generation/timetable_set.hpp"
 #include "timeslot/timeslot.hpp"
 
 #include <array>

@@ -1,9 +1,9 @@
 #include "study_session/study_session.hpp"
 
-#include "inventory/inventory.hpp"
-#include "inventory/faculty_logic.hpp"
-#include "vorel/core/checked_stream.hpp"
 #include "activity/text.hpp"
+#include "inventory/faculty_logic.hpp"
+#include "inventory/inventory.hpp"
+#include "vorel/core/checked_stream.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/core/must_find.hpp"
 #include "vorel/core/quoted_input.hpp"

@@ -1,11 +1,11 @@
 #include "timetable_manager/course_timetables.hpp"
 
 #include "inventory/data_directory_lock.hpp"
+#include "inventory/faculty_logic.hpp"
 #include "kestrix/data_update_summary.hpp"
 #include "parsers/artsci_fall_winter_parser.hpp"
 #include "parsers/artsci_summer_parser.hpp"
 #include "parsers/engineering_parser.hpp"
-#include "inventory/faculty_logic.hpp"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "kestrix_website_source.hpp"
 
-#include "network/http_client.hpp"
 #include "line_breaks.hpp"
+#include "network/http_client.hpp"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "kestrix/website_check.hpp"
 
 #include "faculty_website.hpp"
-#include "network/http_client.hpp"
 #include "kestrix/last_update_record.hpp"
 #include "kestrix/update_sites.hpp"
+#include "network/http_client.hpp"
 #include "vorel/core/error.hpp"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // One complete choice of a session for every selected activity: the unit of
 // timetable generation.
 
-#include "kestrix/session_type.hpp"
-#include "kestrix/configuration_description.hpp"
 #include "generation/sequence_configuration.hpp"
+#include "kestrix/configuration_description.hpp"
+#include "kestrix/session_type.hpp"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // enumeration of the configurations that spread the half courses evenly over
 // the fall and spring terms.
 
-#include "kestrix/session_type.hpp"
 #include "generation/activity_configuration.hpp"
+#include "kestrix/session_type.hpp"
 
 #include <string>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 // Generating the timetable sets of a course load's selected configurations.
 
-#include "kestrix/generation_statistics.hpp"
 #include "generation/timetable_set.hpp"
+#include "kestrix/generation_statistics.hpp"
 
 #include "vorel/core/progress_indicator.hpp"
 

@@ -3,8 +3,8 @@
 // and the sorter read and keep about them.
 
 #include "generation/conflict_cache.hpp"
-#include "kestrix/decoded_timetable.hpp"
 #include "generation/timetable_storage.hpp"
+#include "kestrix/decoded_timetable.hpp"
 
 #include <array>
 #include <cstdint>

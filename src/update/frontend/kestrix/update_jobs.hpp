@@ -5,8 +5,8 @@
 // callback may throw (a stop requested by the user) and the job then ends
 // with that exception, as with any other failure.
 
-#include "kestrix/data_update_summary.hpp"
 #include "kestrix/calendar_date.hpp"
+#include "kestrix/data_update_summary.hpp"
 #include "kestrix/manual_update_file.hpp"
 #include "kestrix/update_file.hpp"
 #include "vorel/core/progress_indicator.hpp"
