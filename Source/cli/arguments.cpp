@@ -92,6 +92,17 @@ const std::map<std::string_view, command_kind>& commands() {
     return table;
 }
 
+/// The member that an option naming a faculty page address fills, or null.
+std::optional<std::string> arguments::*faculty_page_address(std::string_view option) {
+    static const std::map<std::string_view, std::optional<std::string> arguments::*> members{
+        {"--artsci-fallwinter-url", &arguments::artsci_fallwinter_url},
+        {"--artsci-summer-url", &arguments::artsci_summer_url},
+        {"--engineering-fall-url", &arguments::engineering_fall_url},
+        {"--engineering-winter-url", &arguments::engineering_winter_url}};
+    const auto found = members.find(option);
+    return found == members.end() ? nullptr : found->second;
+}
+
 /// Which options each command takes (the global ones aside).
 bool option_allowed(command_kind command, std::string_view option) {
     static const std::map<command_kind, std::set<std::string_view>> allowed{
@@ -245,18 +256,9 @@ arguments parse_arguments(const std::vector<std::string>& args) {
         } else if (option == "--faculty-url") {
             once(option);
             parsed.faculty_url = value();
-        } else if (option == "--artsci-fallwinter-url") {
+        } else if (const auto address = faculty_page_address(option)) {
             once(option);
-            parsed.artsci_fallwinter_url = value();
-        } else if (option == "--artsci-summer-url") {
-            once(option);
-            parsed.artsci_summer_url = value();
-        } else if (option == "--engineering-fall-url") {
-            once(option);
-            parsed.engineering_fall_url = value();
-        } else if (option == "--engineering-winter-url") {
-            once(option);
-            parsed.engineering_winter_url = value();
+            parsed.*address = value();
         } else {
             throw usage_error("unknown option " + arg);
         }
