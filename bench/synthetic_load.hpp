@@ -1,0 +1,43 @@
+#pragma once
+// Synthetic course loads for the benchmarks: courses whose sections meet at
+// random times of the day grid, drawn from a seeded generator, so that a
+// seed and a list of course shapes always give the same configuration.
+
+#include "activity/activity.hpp"
+#include "generation/activity_configuration.hpp"
+#include "timetable_manager/course_timetables.hpp"
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kestrix::bench {
+
+struct course_shape {
+    detail::session_type type;
+    unsigned lectures;
+    unsigned tutorials;
+    unsigned practicals;
+    /// Practicals every second week, each in week 1 or week 2 at random.
+    bool alternate_practicals;
+};
+
+/// Lectures meet two or three days a week for an hour, tutorials once for an
+/// hour, practicals once for three hours.
+std::unique_ptr<detail::activity> synthetic_course(std::mt19937& random, unsigned number, const course_shape& shape);
+
+/// A run's configurations with the course data they point into.
+struct workload {
+    std::string name;
+    std::vector<std::unique_ptr<detail::activity>> courses;
+    std::shared_ptr<const detail::course_timetables> data;
+    std::vector<detail::activity_configuration> configurations;
+
+    std::vector<const detail::activity_configuration*> list() const;
+};
+
+/// One locked configuration of one session of each synthetic course.
+std::unique_ptr<workload> synthetic(const std::string& name, unsigned seed, const std::vector<course_shape>& shapes);
+
+} // namespace kestrix::bench
