@@ -38,9 +38,9 @@ constexpr std::uint64_t shared_work_threshold = std::uint64_t{1} << 17;
 constexpr std::uint64_t scoring_chunks = 4096;
 constexpr std::uint64_t largest_chunk = std::uint64_t{1} << 16;
 
-/// The most keys the counting sort counts at once: its counters take 2 MB
+/// The most keys the counting sort counts at once: its counters take 4 MB
 /// per range.
-constexpr std::uint64_t largest_key_count = std::uint64_t{1} << 18;
+constexpr std::uint64_t largest_key_count = std::uint64_t{1} << 20;
 /// Records gathered at once to order a group of equal keys by the fields
 /// the counting sort left out.
 constexpr std::size_t largest_gather = std::size_t{1} << 16;
@@ -223,9 +223,9 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
         scores.include_bounds(stream.low(), stream.high());
 }
 
-/// The key of a record under some fields: the fields' distances from their
-/// lowest values, the first field most significant, read from one table per
-/// field.
+/// The key of a record under the leading fields of a sort: the fields'
+/// distances from their lowest values, the first field most significant,
+/// read from one table per field.
 struct key_layout {
     std::vector<unsigned> field;
     /// Per field, value -> its part of the key.
@@ -233,10 +233,32 @@ struct key_layout {
     std::uint64_t count = 1;
 };
 
-/// The layouts of the longest run of leading fields whose keys number at
-/// most limit (at least one field), and of the fields after it.
-std::pair<key_layout, key_layout> split_fields(const std::vector<unsigned>& fields, const score_list& scores,
-                                              std::uint64_t limit) {
+/// The fields a sort compares after the counted ones, by which groups of
+/// equal keys are ordered: field i of the list, its lowest value and its
+/// weight in a 64-bit key of all of them (each field has at most 4096
+/// values, and all seven fields together fewer than 2^45).
+struct rest_fields {
+    std::vector<unsigned> field;
+    std::vector<std::uint64_t> low;
+    std::vector<std::uint64_t> size;
+    std::vector<std::uint64_t> weight;
+
+    unsigned value(std::size_t i, std::uint64_t record) const {
+        return static_cast<unsigned>(packed_score_field(record, field[i]) - low[i]);
+    }
+    std::uint64_t key(std::uint64_t record) const {
+        std::uint64_t k = 0;
+        for (std::size_t i = 0; i < field.size(); ++i)
+            k += value(i, record) * weight[i];
+        return k;
+    }
+    bool fits_32_bits() const { return field.empty() || weight[0] * size[0] <= std::uint64_t{1} << 32; }
+};
+
+/// The layout of the longest run of leading fields whose keys number at most
+/// limit (at least one field), and the fields after it.
+std::pair<key_layout, rest_fields> split_fields(const std::vector<unsigned>& fields, const score_list& scores,
+                                               std::uint64_t limit) {
     std::vector<std::uint64_t> sizes;
     for (const unsigned f : fields)
         sizes.push_back(std::uint64_t{scores.high()[f]} - scores.low()[f] + 1);
@@ -244,22 +266,27 @@ std::pair<key_layout, key_layout> split_fields(const std::vector<unsigned>& fiel
     std::uint64_t product = 1;
     while (counted < fields.size() && (counted == 0 || product * sizes[counted] <= limit))
         product *= sizes[counted++];
-    std::pair<key_layout, key_layout> made;
-    const auto fill = [&](key_layout& layout, std::size_t from, std::size_t to) {
-        layout.field.assign(fields.begin() + static_cast<std::ptrdiff_t>(from),
-                            fields.begin() + static_cast<std::ptrdiff_t>(to));
-        layout.part.resize(to - from);
-        for (std::size_t i = to; i-- > from;) {
-            const unsigned f = fields[i];
-            auto& part = layout.part[i - from];
-            part.assign(packed_score_mask[f] + 1, 0);
-            for (std::uint64_t v = scores.low()[f]; v <= scores.high()[f]; ++v)
-                part[v] = static_cast<std::uint32_t>((v - scores.low()[f]) * layout.count);
-            layout.count *= sizes[i];
-        }
-    };
-    fill(made.first, 0, counted);
-    fill(made.second, counted, fields.size());
+    std::pair<key_layout, rest_fields> made;
+    key_layout& layout = made.first;
+    layout.field.assign(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(counted));
+    layout.part.resize(counted);
+    for (std::size_t i = counted; i-- > 0;) {
+        const unsigned f = fields[i];
+        auto& part = layout.part[i];
+        part.assign(packed_score_mask[f] + 1, 0);
+        for (std::uint64_t v = scores.low()[f]; v <= scores.high()[f]; ++v)
+            part[v] = static_cast<std::uint32_t>((v - scores.low()[f]) * layout.count);
+        layout.count *= sizes[i];
+    }
+    rest_fields& rest = made.second;
+    std::uint64_t weight = 1;
+    for (std::size_t i = fields.size(); i-- > counted;) {
+        rest.field.insert(rest.field.begin(), fields[i]);
+        rest.low.insert(rest.low.begin(), scores.low()[fields[i]]);
+        rest.size.insert(rest.size.begin(), sizes[i]);
+        rest.weight.insert(rest.weight.begin(), weight);
+        weight *= sizes[i];
+    }
     return made;
 }
 
@@ -299,29 +326,90 @@ void with_reader(const key_layout& layout, F&& f) {
     }
 }
 
-/// Orders a group of storage indices, which agree on the counted fields, by
-/// the remaining ones and then by storage index.
-template <typename Reader>
-void order_group(std::uint32_t* group, std::size_t size, const std::uint64_t* records, const Reader& rest,
-                 std::vector<std::pair<std::uint32_t, std::uint32_t>>& gathered) {
-    if (size > gathered.capacity()) {
-        std::sort(group, group + size, [&](std::uint32_t a, std::uint32_t b) {
-            const auto x = rest(records[a]);
-            const auto y = rest(records[b]);
-            return x != y ? x < y : a < b;
-        });
-        return;
+/// Orders groups of storage indices that agree on the counted fields by the
+/// remaining ones, then by storage index. A group of at most largest_gather
+/// is gathered with its keys and sorted; a larger one is first split in
+/// place by its next field (counting, then swapping every index into its
+/// part), each part ordered the same way. Memory stays fixed whatever the
+/// sizes of the groups.
+class group_sorter {
+public:
+    group_sorter(const std::uint64_t* records, const rest_fields& rest) : records_(records), rest_(rest) {
+        if (rest_.fits_32_bits())
+            packed_.reserve(largest_gather);
+        else
+            gathered_.reserve(largest_gather);
     }
-    gathered.clear();
-    for (std::size_t i = 0; i < size; ++i) {
-        if (i + 16 < size)
-            __builtin_prefetch(records + group[i + 16]);
-        gathered.emplace_back(rest(records[group[i]]), group[i]);
+
+    void order(std::uint32_t* group, std::size_t size, std::size_t field = 0) {
+        if (size <= 1)
+            return;
+        if (field == rest_.field.size()) {
+            // The same key: storage order. Parts split before are out of it.
+            std::sort(group, group + size);
+            return;
+        }
+        if (size <= largest_gather && rest_.fits_32_bits()) {
+            // Key and index in one word sort faster.
+            packed_.clear();
+            for (std::size_t i = 0; i < size; ++i) {
+                if (i + 16 < size)
+                    __builtin_prefetch(records_ + group[i + 16]);
+                packed_.push_back(rest_.key(records_[group[i]]) << 32 | group[i]);
+            }
+            std::sort(packed_.begin(), packed_.end());
+            for (std::size_t i = 0; i < size; ++i)
+                group[i] = static_cast<std::uint32_t>(packed_[i]);
+            return;
+        }
+        if (size <= largest_gather) {
+            gathered_.clear();
+            for (std::size_t i = 0; i < size; ++i) {
+                if (i + 16 < size)
+                    __builtin_prefetch(records_ + group[i + 16]);
+                gathered_.push_back({rest_.key(records_[group[i]]), group[i]});
+            }
+            std::sort(gathered_.begin(), gathered_.end());
+            for (std::size_t i = 0; i < size; ++i)
+                group[i] = gathered_[i].index;
+            return;
+        }
+        const std::size_t parts = rest_.size[field];
+        std::vector<std::size_t> next(parts + 1, 0);
+        for (std::size_t i = 0; i < size; ++i)
+            ++next[rest_.value(field, records_[group[i]]) + 1];
+        std::partial_sum(next.begin(), next.end(), next.begin());
+        std::vector<std::size_t> end(next.begin() + 1, next.end());
+        for (std::size_t part = 0; part < parts; ++part)
+            while (next[part] < end[part]) {
+                std::uint32_t& here = group[next[part]];
+                const unsigned belongs = rest_.value(field, records_[here]);
+                if (belongs == part)
+                    ++next[part];
+                else
+                    std::swap(here, group[next[belongs]++]);
+            }
+        std::size_t begin = 0;
+        for (std::size_t part = 0; part < parts; ++part) {
+            order(group + begin, end[part] - begin, field + 1);
+            begin = end[part];
+        }
     }
-    std::sort(gathered.begin(), gathered.end());
-    for (std::size_t i = 0; i < size; ++i)
-        group[i] = gathered[i].second;
-}
+
+private:
+    struct keyed {
+        std::uint64_t key;
+        std::uint32_t index;
+        bool operator<(const keyed& other) const {
+            return key != other.key ? key < other.key : index < other.index;
+        }
+    };
+
+    const std::uint64_t* records_;
+    const rest_fields& rest_;
+    std::vector<keyed> gathered_;
+    std::vector<std::uint64_t> packed_;
+};
 
 /// Storage indices are counted and placed in four consecutive ranges, two
 /// per thread, each with its own counters: a thread interleaves its two, so
@@ -346,10 +434,13 @@ void order_by(timetable_set& set, const std::vector<unsigned>& fields) {
     for (unsigned r = 0; r <= ranges; ++r)
         bound[r] = n * r / ranges;
 
-    std::array<std::vector<std::uint64_t>, ranges> next;
+    // Counts per range fit 32 bits (a set has at most 2^32 timetables), and
+    // so do the positions the counts turn into.
+    std::array<std::vector<std::uint32_t>, ranges> next;
     for (auto& counts : next)
         counts.assign(keys, 0);
     std::uint32_t* const out = order.data();
+    std::vector<std::uint64_t> ends; // of every key's group, when groups are ordered further
     with_reader(counted, [&](const auto& key) {
         // Part p does ranges 2p and 2p + 1, step by step together.
         const auto both = [&](unsigned part, const auto& step) {
@@ -366,14 +457,22 @@ void order_by(timetable_set& set, const std::vector<unsigned>& fields) {
                 step(next[a + 1], bound[a + 1] + i);
         };
         in_two_parts(n, [&](unsigned part) {
-            both(part, [&](std::vector<std::uint64_t>& counts, std::uint64_t t) { ++counts[key(records[t])]; });
+            both(part, [&](std::vector<std::uint32_t>& counts, std::uint64_t t) { ++counts[key(records[t])]; });
         });
         std::uint64_t start = 0;
-        for (std::uint64_t k = 0; k < keys; ++k)
-            for (auto& counts : next)
-                start += std::exchange(counts[k], start);
+        if (!rest.field.empty())
+            ends.resize(keys);
+        for (std::uint64_t k = 0; k < keys; ++k) {
+            for (auto& counts : next) {
+                const std::uint64_t count = counts[k];
+                counts[k] = static_cast<std::uint32_t>(start);
+                start += count;
+            }
+            if (!ends.empty())
+                ends[k] = start;
+        }
         in_two_parts(n, [&](unsigned part) {
-            both(part, [&](std::vector<std::uint64_t>& at, std::uint64_t t) {
+            both(part, [&](std::vector<std::uint32_t>& at, std::uint64_t t) {
                 out[at[key(records[t])]++] = static_cast<std::uint32_t>(t);
             });
         });
@@ -381,16 +480,16 @@ void order_by(timetable_set& set, const std::vector<unsigned>& fields) {
     if (rest.field.empty())
         return;
 
-    // next[ranges - 1][k] is now the end of key k's group.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> gathered;
-    gathered.reserve(largest_gather);
-    with_reader(rest, [&](const auto& key) {
-        std::uint64_t begin = 0;
-        for (std::uint64_t k = 0; k < keys; ++k) {
-            const std::uint64_t end = next[ranges - 1][k];
-            if (end - begin > 1)
-                order_group(out + begin, end - begin, records, key, gathered);
-            begin = end;
+
+    // The groups are shared at the key where half the timetables are passed.
+    const auto middle = static_cast<std::uint64_t>(std::lower_bound(ends.begin(), ends.end(), n / 2) - ends.begin());
+    in_two_parts(n, [&](unsigned part) {
+        group_sorter sorter(records, rest);
+        std::uint64_t k = part == 0 ? 0 : middle;
+        std::uint64_t begin = k == 0 ? 0 : ends[k - 1];
+        for (const std::uint64_t until = part == 0 ? middle : keys; k < until; ++k) {
+            sorter.order(out + begin, ends[k] - begin);
+            begin = ends[k];
         }
     });
 }
