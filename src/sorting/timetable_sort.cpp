@@ -111,8 +111,6 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
     const std::uint64_t count = n - scored;
     const std::uint64_t chunk = std::clamp<std::uint64_t>(count / scoring_chunks, 1, largest_chunk);
     const std::uint64_t chunks = (count + chunk - 1) / chunk;
-    scores.resize_for_overwrite(n);
-    std::uint64_t* const out = scores.packed() + scored;
 
     std::mutex guard;
     std::condition_variable finished;
@@ -130,7 +128,7 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
     const auto score = [&](score_stream& stream, std::uint64_t c) {
         const std::uint64_t from = scored + c * chunk;
         const std::uint64_t to = std::min(n, from + chunk);
-        stream.score(from, to, out + (from - scored));
+        stream.score(from, to, scores.packed() + from);
     };
     const auto advance = [&] {
         while (whole < chunks && done[whole])
@@ -143,33 +141,38 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
     streams.emplace_back(set);
     if (shared)
         streams.emplace_back(set);
+    // Whatever throws from here on leaves the records scored without a gap.
+    scores.resize_for_overwrite(n);
     std::array<std::unique_ptr<helper_thread>, 2> helpers;
-    for (unsigned h = 0; shared && h < helpers.size(); ++h) {
-        {
-            const std::lock_guard lock(guard);
-            ++working;
-        }
-        helpers[h] = std::make_unique<helper_thread>([&, h] {
-            while (const auto c = take()) {
-                score(streams[h], *c);
+    const auto start_helpers = [&] {
+        for (unsigned h = 0; shared && h < helpers.size(); ++h) {
+            {
                 const std::lock_guard lock(guard);
-                done[*c] = true;
-                finished.notify_one();
+                ++working;
             }
-            const std::lock_guard lock(guard);
-            --working;
-            finished.notify_one();
-        });
-        if (!helpers[h]->running()) {
-            helpers[h].reset();
-            const std::lock_guard lock(guard);
-            --working;
-            break;
+            auto helper = std::make_unique<helper_thread>([&, h] {
+                while (const auto c = take()) {
+                    score(streams[h], *c);
+                    const std::lock_guard lock(guard);
+                    done[*c] = true;
+                    finished.notify_one();
+                }
+                const std::lock_guard lock(guard);
+                --working;
+                finished.notify_one();
+            });
+            if (!helper->running()) {
+                const std::lock_guard lock(guard);
+                --working;
+                break;
+            }
+            helpers[h] = std::move(helper);
         }
-    }
+    };
 
     const auto fraction = [&] { return static_cast<double>(std::min(count, whole * chunk)) / static_cast<double>(count); };
     try {
+        start_helpers();
         if (helpers[0]) {
             std::unique_lock lock(guard);
             while (working > 0 || whole < chunks) {
