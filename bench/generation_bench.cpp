@@ -41,6 +41,7 @@ namespace {
 using namespace kestrix::detail;
 
 using kestrix::bench::course_shape;
+using kestrix::bench::irregular;
 using kestrix::bench::synthetic;
 using kestrix::bench::workload;
 
@@ -106,6 +107,10 @@ const std::vector<std::unique_ptr<workload>>& workloads() {
         // Four Arts and Science courses, one with 87 tutorial sections: two
         // configurations, 79.3 million.
         list.push_back(sample_course_load("sample_course_load", {"PHX179Y1", "ENR165H1", "PHA135H1", "IMM137H1"}));
+        // Few positions of many sections at times without a pattern, where
+        // subtrees seldom repeat: 94.4 and 52.2 million.
+        list.push_back(irregular("irregular_five", 1, F, {60, 60, 60, 60, 60}, false));
+        list.push_back(irregular("irregular_four", 1, F, {120, 120, 120, 120}, false));
         return list;
     }();
     return all;
@@ -225,7 +230,7 @@ void Generation(benchmark::State& state) {
     state.SetLabel(load.name);
 }
 
-BENCHMARK(Generation)->DenseRange(0, 6)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Generation)->DenseRange(0, 8)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -27,6 +27,14 @@ struct course_shape {
 /// hour, practicals once for three hours.
 std::unique_ptr<detail::activity> synthetic_course(std::mt19937& random, unsigned number, const course_shape& shape);
 
+/// One meeting of count sections, each on some random days (each day with
+/// probability 2/5, or 1/5 when sparse; at least one) at its own random
+/// start (any half hour from 8:30 to 19:00) for one to three hours (one or
+/// two when sparse): times without a pattern, so that few subtrees of a
+/// search repeat.
+std::unique_ptr<detail::activity> irregular_course(std::mt19937& random, unsigned number, detail::session_type type,
+                                                   unsigned count, bool sparse);
+
 /// A run's configurations with the course data they point into.
 struct workload {
     std::string name;
@@ -39,5 +47,9 @@ struct workload {
 
 /// One locked configuration of one session of each synthetic course.
 std::unique_ptr<workload> synthetic(const std::string& name, unsigned seed, const std::vector<course_shape>& shapes);
+
+/// One locked configuration of irregular courses of these section counts.
+std::unique_ptr<workload> irregular(const std::string& name, unsigned seed, detail::session_type type,
+                                    const std::vector<unsigned>& sections, bool sparse);
 
 } // namespace kestrix::bench
