@@ -10,6 +10,7 @@
 // touches for the first time (as the engine does its blocks) and into the
 // same buffer again.
 #include "reference_enumerator.hpp"
+#include "resident_memory.hpp"
 #include "synthetic_load.hpp"
 
 #include "activity/activity.hpp"
@@ -27,7 +28,6 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -41,6 +41,8 @@ namespace {
 using namespace kestrix::detail;
 
 using kestrix::bench::course_shape;
+using kestrix::bench::reset_resident_peak;
+using kestrix::bench::resident_bytes;
 using kestrix::bench::irregular;
 using kestrix::bench::synthetic;
 using kestrix::bench::workload;
@@ -90,9 +92,7 @@ const std::vector<std::unique_ptr<workload>>& workloads() {
                                              {F, 3, 6, 4, false}, {S, 4, 10, 0, false}};
         const std::vector<course_shape> six{{F, 4, 8, 0, false}, {F, 3, 8, 5, true},  {Y, 4, 10, 0, false},
                                             {F, 3, 6, 6, false}, {Y, 3, 10, 0, false}, {F, 4, 0, 8, true}};
-        const std::vector<course_shape> seven{{F, 4, 10, 0, false}, {F, 4, 8, 6, true},  {Y, 4, 10, 0, false},
-                                              {F, 3, 8, 6, false},  {Y, 3, 12, 0, false}, {F, 4, 0, 8, true},
-                                              {F, 3, 8, 0, false}};
+        const auto seven = kestrix::bench::seven_courses();
         const std::vector<course_shape> eight{{F, 5, 12, 0, false}, {F, 4, 10, 6, true}, {Y, 4, 12, 0, false},
                                               {F, 4, 10, 6, false}, {Y, 3, 14, 0, false}, {F, 4, 0, 8, true},
                                               {F, 4, 10, 0, false}, {F, 3, 8, 0, false}};
@@ -115,18 +115,6 @@ const std::vector<std::unique_ptr<workload>>& workloads() {
     }();
     return all;
 }
-
-// Resident memory of this process in bytes: current, and the peak since the
-// last reset.
-std::uint64_t status_kilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stoull(line.substr(field.size() + 1)) * 1024;
-    return 0;
-}
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // CPU time of this thread (user and system, so page faults count): several
 // programs share the machine, and wall-clock time would measure them too.
@@ -164,14 +152,14 @@ void Generation(benchmark::State& state) {
             int gauge = 0;
             std::uint64_t reported = 0;
             const ProgressIndicator indicator{[&](int value) { gauge = value; }, 1000};
-            const auto before = status_kilobytes("VmRSS");
-            reset_peak();
+            const auto before = resident_bytes("VmRSS");
+            reset_resident_peak();
             const double start = thread_seconds();
             auto generated = run_timetable_generation(
                 list, indicator, [&](GenerationStatistics s) { reported = s.timetables; }, std::nullopt,
                 default_storage_budget());
             const double seconds = thread_seconds() - start;
-            const auto peak = status_kilobytes("VmHWM");
+            const auto peak = resident_bytes("VmHWM");
             counts.clear();
             widths.clear();
             total = 0;

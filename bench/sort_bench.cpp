@@ -5,8 +5,9 @@
 // every criterion it offers. Prints the times of each (wall clock, and the
 // CPU time of the whole process, since sorting may use a second thread),
 // their ratios to the generation time of the same set measured in the same
-// iteration, and the bytes per timetable the sort keeps (resident memory
-// after it, less before it) and needs at its peak.
+// iteration, and the bytes per timetable the sort keeps (its records and
+// order) and the rise of resident memory to its peak during the first sort.
+#include "resident_memory.hpp"
 #include "synthetic_load.hpp"
 
 #include "generation/generation_run.hpp"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -30,12 +30,13 @@ namespace {
 
 using namespace kestrix::detail;
 using kestrix::bench::course_shape;
+using kestrix::bench::reset_resident_peak;
+using kestrix::bench::resident_bytes;
 using kestrix::bench::synthetic;
 using kestrix::bench::workload;
 
 constexpr auto F = session_type::fall;
 constexpr auto S = session_type::spring;
-constexpr auto Y = session_type::full_year;
 
 // Eight courses, four in each term, practicals every second week; seeds
 // picked for the counts. The last is the full-year load of the generation
@@ -56,24 +57,12 @@ const std::vector<std::unique_ptr<workload>>& workloads() {
         list.push_back(synthetic("terms_1e6", 4, smaller)); // 1.2 million timetables
         list.push_back(synthetic("terms_1e7", 7, smaller)); // 10.4 million
         list.push_back(synthetic("terms_1e8", 5, larger));  // 109.7 million
-        const std::vector<course_shape> seven{{F, 4, 10, 0, false}, {F, 4, 8, 6, true},  {Y, 4, 10, 0, false},
-                                              {F, 3, 8, 6, false},  {Y, 3, 12, 0, false}, {F, 4, 0, 8, true},
-                                              {F, 3, 8, 0, false}};
+        const auto seven = kestrix::bench::seven_courses();
         list.push_back(synthetic("full_year_1e8", 2, seven)); // 125.6 million
         return list;
     }();
     return all;
 }
-
-std::uint64_t status_bytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stoull(line.substr(field.size() + 1)) * 1024;
-    return 0;
-}
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 struct clocks {
     double wall;
@@ -120,13 +109,15 @@ void Sort(benchmark::State& state) {
             throw std::runtime_error("generation did not finish");
         count = set.size();
 
-        const auto before = status_bytes("VmRSS");
-        reset_peak();
+        const auto before = resident_bytes("VmRSS");
+        reset_resident_peak();
         start = now();
         sort_timetables(set, {more_days_off, less_morning_classes}, gauge);
         first.add(since(start));
-        kept = static_cast<double>(status_bytes("VmRSS") - before) / static_cast<double>(count);
-        peak = static_cast<double>(status_bytes("VmHWM") - before) / static_cast<double>(count);
+        kept = static_cast<double>(set.scores().capacity() * sizeof(*set.scores().packed()) +
+                                   set.order().capacity() * sizeof(set.order()[0])) /
+               static_cast<double>(count);
+        peak = static_cast<double>(resident_bytes("VmHWM") - before) / static_cast<double>(count);
 
         start = now();
         sort_timetables(set, {less_long_stretches, less_evening_classes}, gauge);

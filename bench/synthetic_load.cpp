@@ -31,6 +31,13 @@ std::string written_time(unsigned step) {
 
 } // namespace
 
+std::vector<course_shape> seven_courses() {
+    constexpr auto F = session_type::fall;
+    constexpr auto Y = session_type::full_year;
+    return {{F, 4, 10, 0, false}, {F, 4, 8, 6, true}, {Y, 4, 10, 0, false}, {F, 3, 8, 6, false},
+            {Y, 3, 12, 0, false}, {F, 4, 0, 8, true}, {F, 3, 8, 0, false}};
+}
+
 std::unique_ptr<activity> synthetic_course(std::mt19937& random, unsigned number, const course_shape& shape) {
     static const char* const day_groups[] = {"MWF", "TR", "MW", "WF", "MF", "TF"};
     std::vector<meeting_section> sections;

@@ -23,6 +23,10 @@ struct course_shape {
     bool alternate_practicals;
 };
 
+/// Five fall and two full-year courses, some practicals every second week:
+/// with seed 2, 125.6 million timetables.
+std::vector<course_shape> seven_courses();
+
 /// Lectures meet two or three days a week for an hour, tutorials once for an
 /// hour, practicals once for three hours.
 std::unique_ptr<detail::activity> synthetic_course(std::mt19937& random, unsigned number, const course_shape& shape);

@@ -86,4 +86,14 @@ inline void add_random_courses(generated_set& made, std::mt19937& random, const 
     }
 }
 
+/// Six fall and spring courses, practicals every second week: 275946
+/// timetables, enough for a sort to share its work with helper threads.
+inline timetable_set& generate_shared_work_set(generated_set& made) {
+    std::mt19937 random(14);
+    add_random_courses(made, random, {session_type::fall, session_type::spring, session_type::fall,
+                                      session_type::spring, session_type::fall, session_type::spring},
+                       6, true);
+    return made.generate();
+}
+
 } // namespace kestrix::detail::test

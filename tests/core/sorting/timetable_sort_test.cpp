@@ -346,13 +346,8 @@ TEST(TimetableSort, AStoppedSortResumesToTheSameOrder) {
 }
 
 TEST(TimetableSort, ALargeSetIsScoredOnTwoThreadsAndReportsOnTheCallersThread) {
-    // Enough timetables (275946) for the work to be shared.
-    std::mt19937 random(14);
     generated_set made;
-    add_random_courses(made, random, {session_type::fall, session_type::spring, session_type::fall,
-                                      session_type::spring, session_type::fall, session_type::spring},
-                       6, true);
-    auto& set = made.generate();
+    auto& set = generate_shared_work_set(made);
     ASSERT_GT(set.size(), 200000u);
     const auto records = plain_records(set);
 

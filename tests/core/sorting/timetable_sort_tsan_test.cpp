@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <vector>
 
 using namespace kestrix::detail;
@@ -18,12 +17,8 @@ using namespace kestrix::detail::test;
 namespace vm = vorel::mediator;
 
 TEST(TimetableSortThreads, StoppedWhileHelpersScoreThenFinished) {
-    std::mt19937 random(14); // 275946 timetables
     generated_set made;
-    add_random_courses(made, random, {session_type::fall, session_type::spring, session_type::fall,
-                                      session_type::spring, session_type::fall, session_type::spring},
-                       6, true);
-    auto& set = made.generate();
+    auto& set = generate_shared_work_set(made);
     ASSERT_GT(set.size(), 200000u);
 
     // The first report stops it: there is always one, however soon the
