@@ -84,7 +84,9 @@ private:
 /// The common base of the pages: links to the previous and next page that
 /// the pages change at run time (a null next page makes the forward button
 /// "Finish", a null previous page disables Back), the hooks the wizard calls
-/// before its own page change, and the common top layout.
+/// before its own page change, and the common top layout. Page-changing and
+/// cancel handlers never skip their event: wxWizard honours a veto only from
+/// an event that was handled.
 class CourseSelectionWizard::CourseSelectionWizardPage : public wxWizardPage {
 public:
     CourseSelectionWizardPage(CourseSelectionWizard* wizard, kestrix::detail::CourseLoad& course_load);

@@ -60,7 +60,6 @@ void CourseSelectionWizard::ConfigurationHintsPage::OnPageShown(wxWizardEvent& e
 }
 
 void CourseSelectionWizard::ConfigurationHintsPage::OnPageChanging(wxWizardEvent& event) {
-    event.Skip();
     if (event.GetDirection())
         return;
     if (!Wizard()->Attempt([&] { Load().UnselectCourses(); })) {

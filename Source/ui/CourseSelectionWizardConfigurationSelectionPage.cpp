@@ -55,7 +55,6 @@ void ConfigurationSelectionPage::OnLoadPage(wxWizardEvent& event) {
 }
 
 void ConfigurationSelectionPage::OnWizardPageChanging(wxWizardEvent& event) {
-    event.Skip();
     GetPromptText()->SetLabel(choices_prompt);
     Layout();
     // The list pre-checks the first visit only.

@@ -126,7 +126,7 @@ void CourseSelectionWizard::TimetableGenerationPage::Generate() {
         // now that nothing of the run is left on the stack.
         if (back_after_stop_) {
             back_after_stop_ = false;
-            if (Wizard()->IsModal() && GetPrev() != nullptr) {
+            if (Wizard()->IsShown() && GetPrev() != nullptr) {
                 back_confirmed_ = true;
                 Wizard()->ShowPage(GetPrev(), false);
                 back_confirmed_ = false;
@@ -150,17 +150,24 @@ void CourseSelectionWizard::TimetableGenerationPage::OnStatistics(const Generati
     ShowStatistics(statistics);
 }
 
-void CourseSelectionWizard::TimetableGenerationPage::ShowStatistics(const GenerationStatistics& statistics) {
+std::array<std::string, 3>
+CourseSelectionWizard::TimetableGenerationPage::StatisticsTexts(const GenerationStatistics& statistics) {
     const auto seconds = statistics.elapsed % 60;
-    count_text_->SetLabel("Timetables Generated: " + std::to_string(statistics.timetables));
-    elapsed_text_->SetLabel("Elapsed Time: " + std::to_string(statistics.elapsed / 60) + ":" +
-                            (seconds < 10 ? "0" : "") + std::to_string(seconds));
-    speed_text_->SetLabel("Average Generation Speed: " + std::to_string(statistics.speed) + " timetables/sec");
+    return {"Timetables Generated: " + std::to_string(statistics.timetables),
+            "Elapsed Time: " + std::to_string(statistics.elapsed / 60) + ":" + (seconds < 10 ? "0" : "") +
+                std::to_string(seconds),
+            "Average Generation Speed: " + std::to_string(statistics.speed) + " timetables/sec"};
+}
+
+void CourseSelectionWizard::TimetableGenerationPage::ShowStatistics(const GenerationStatistics& statistics) {
+    const auto texts = StatisticsTexts(statistics);
+    count_text_->SetLabel(texts[0]);
+    elapsed_text_->SetLabel(texts[1]);
+    speed_text_->SetLabel(texts[2]);
     Layout();
 }
 
 void CourseSelectionWizard::TimetableGenerationPage::OnBackOrFinish(wxWizardEvent& event) {
-    event.Skip();
     if (event.GetDirection()) {
         if (!complete_) {
             wxMessageBox("You cannot click 'Finish' until the generation process is complete.\nIf you'd like to abort "

@@ -16,7 +16,9 @@
 #include "generation/generation_statistics.hpp"
 #include "vorel/wx/GaugeProgressIndicator.hpp"
 
+#include <array>
 #include <chrono>
+#include <string>
 
 class wxGauge;
 class wxIdleEvent;
@@ -42,6 +44,10 @@ public:
     wxStaticText* GetSpeedText() const { return speed_text_; }
     /// Says which configurations are incomplete, and why; hidden when none is.
     wxStaticText* GetNoticeText() const { return notice_; }
+
+    /// The three statistics texts: "Timetables Generated: 1234", "Elapsed
+    /// Time: 1:05", "Average Generation Speed: 5600 timetables/sec".
+    static std::array<std::string, 3> StatisticsTexts(const kestrix::detail::GenerationStatistics& statistics);
 
     /// The longest the event loop waits between two turns for the run's
     /// progress reports (each report draws the gauge and processes events).

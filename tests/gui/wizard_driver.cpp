@@ -224,11 +224,6 @@ WizardSession& WizardSession::Then(std::string name, std::function<void(Wizard&)
     return Then(std::move(name), [](Wizard&) { return true; }, std::move(act));
 }
 
-WizardSession& WizardSession::Expect(MessageBox answer) {
-    answers_.push_back(std::make_unique<MessageBox>(std::move(answer)));
-    return *this;
-}
-
 void WizardSession::Run(const std::function<void()>& code, std::chrono::milliseconds step_timeout) {
     step_timeout_ = step_timeout;
     Register();
@@ -252,9 +247,12 @@ int WizardSession::Enter(wxDialog* dialog) {
     }
     if (answers_.empty())
         return wxID_NONE; // unexpected: the harness fails it
-    const auto answer = std::move(answers_.front());
+    const auto answer = answers_.front();
     answers_.pop_front();
-    return static_cast<const wxModalExpectation&>(*answer).Invoke(dialog);
+    const int result = answer->Invoke(dialog);
+    if (result == wxID_NONE)
+        ADD_FAILURE() << "expected " << answer->GetDescription().utf8_str() << ", another dialog was shown";
+    return result;
 }
 
 void WizardSession::Exit(wxDialog* dialog) {

@@ -120,8 +120,13 @@ public:
     WizardSession& Then(std::string name, std::function<bool(Wizard&)> ready, std::function<void(Wizard&)> act);
     /// A step that acts as soon as the step before has run.
     WizardSession& Then(std::string name, std::function<void(Wizard&)> act);
-    /// The next message box shown (by any step) is answered so.
-    WizardSession& Expect(MessageBox answer);
+    /// The next dialog shown (by any step) is expected to be this one and
+    /// answered by it.
+    template <typename Expectation>
+    WizardSession& Expect(Expectation answer) {
+        answers_.push_back(std::make_shared<Expectation>(std::move(answer)));
+        return *this;
+    }
 
     /// Runs code, which shows the wizard modally, with this session's steps
     /// and answers; fails the test when a step or an answer was not used.
@@ -141,7 +146,7 @@ private:
     void OnTick(wxTimerEvent& event);
 
     std::deque<Step> steps_;
-    std::deque<std::unique_ptr<MessageBox>> answers_;
+    std::deque<std::shared_ptr<const wxModalExpectation>> answers_;
     Wizard* wizard_ = nullptr;
     wxTimer timer_;
     bool acting_ = false;
