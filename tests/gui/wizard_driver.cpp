@@ -226,9 +226,14 @@ WizardSession& WizardSession::Then(std::string name, std::function<void(Wizard&)
 
 void WizardSession::Run(const std::function<void()>& code, std::chrono::milliseconds step_timeout) {
     step_timeout_ = step_timeout;
-    Register();
-    code();
-    Unregister();
+    {
+        // This hook answers every dialog: the wizard runs, others are
+        // answered or failed here.
+        RealModalDialogs real;
+        Register();
+        code();
+        Unregister();
+    }
     timer_.Stop();
     for (const auto& step : steps_)
         ADD_FAILURE() << "step not taken: " << step.name;
@@ -245,14 +250,17 @@ int WizardSession::Enter(wxDialog* dialog) {
         timer_.Start(5);
         return wxID_NONE;
     }
-    if (answers_.empty())
-        return wxID_NONE; // unexpected: the harness fails it
+    if (answers_.empty()) {
+        ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle().utf8_str() << "\"";
+        return wxID_CANCEL;
+    }
     const auto answer = answers_.front();
     answers_.pop_front();
     const int result = answer->Invoke(dialog);
-    if (result == wxID_NONE)
-        ADD_FAILURE() << "expected " << answer->GetDescription().utf8_str() << ", another dialog was shown";
-    return result;
+    if (result != wxID_NONE)
+        return result;
+    ADD_FAILURE() << "expected " << answer->GetDescription().utf8_str() << ", another dialog was shown";
+    return wxID_CANCEL;
 }
 
 void WizardSession::Exit(wxDialog* dialog) {

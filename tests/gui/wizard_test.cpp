@@ -14,7 +14,9 @@
 #include "timetable_manager/course_timetables.hpp"
 #include "timetable_manager/timetable_manager.hpp"
 #include "timetable_manager/timetable_snapshot.hpp"
+#include "vorel/wx/BackForthButtonPanel.hpp"
 
+#include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/listbook.h>
 #include <wx/radiobut.h>
@@ -66,7 +68,6 @@ protected:
     CourseLoad& load() { return *load_; }
     kestrix::test::temp_dir files_;
 
-private:
     CourseLoad& Open(std::shared_ptr<const kestrix::detail::course_timetables> data, const std::string& path) {
         snapshot_ = std::make_unique<kestrix::detail::TimetableSnapshot>(std::move(data));
         load_.reset();
@@ -80,6 +81,7 @@ private:
         return *load_;
     }
 
+private:
     std::unique_ptr<kestrix::detail::TimetableSnapshot> snapshot_;
     std::optional<CourseLoad> load_;
 };
@@ -441,5 +443,325 @@ TEST(GenerationPage, StatisticsTextsShowMinutesAndTwoDigitSeconds) {
         EXPECT_EQ(texts[0], "Timetables Generated: 1234567");
         EXPECT_EQ(texts[1], c.text);
         EXPECT_EQ(texts[2], "Average Generation Speed: 5600 timetables/sec");
+    }
+}
+
+namespace {
+
+// A data directory like the test data, with other Arts and Science courses
+// (and, when given, another summer inventory).
+std::filesystem::path WriteData(const kestrix::test::temp_dir& dir, const std::string& artsci,
+                                const std::string& summer = "BIO130H1F Cells L5101 Roe,_C. TR6-8\n") {
+    const auto fixture = fixtures_directory() / "cli" / "data";
+    for (const char* name : {"sessions.txt", "altwkexcept.txt", "courses_eng.txt"})
+        std::filesystem::copy_file(fixture / name, dir.path() / name);
+    dir.write("courses_artsci.txt", artsci);
+    dir.write("courses_artsci_summer.txt", summer);
+    return dir.path();
+}
+
+} // namespace
+
+TEST_F(WizardTest, EveryMat157AndMat257InTheSelectionIsGreetedBeforeTheCourseLoadChanges) {
+    kestrix::test::temp_dir data;
+    NewLoadOn(WriteData(data, "MAT157Y1Y Analysis_I L0101 Doe,_A. MWF9\n"
+                              "MAT157H5F Analysis_West L0101 Doe,_A. TR9\n"
+                              "MAT257Y1Y Analysis_II L0101 Roe,_B. MWF11\n"
+                              "MAT137Y1Y Calculus L0101 Doe,_A. TR1\n"));
+    const auto unchanged = [&](wxMessageDialog&) {
+        EXPECT_EQ(load().GetState(), course_load_state::session_selected);
+    };
+    RunWizard([&](Wizard& wizard) {
+        ToCourses(wizard);
+        AddCourses(wizard, {"MAT257Y1", "MAT137Y1", "MAT157Y1", "MAT157H5"});
+        wxTEST_DIALOG(PressNext(wizard), MessageBox("Good for you!", "MAT157, eh?", wxID_OK, unchanged),
+                      MessageBox("Good for you!", "MAT157, eh?", wxID_OK, unchanged),
+                      MessageBox("I admire your courage.", "MAT257, eh?", wxID_OK, unchanged));
+        EXPECT_TRUE(OnPage(wizard, wizard.GetGenerationPage()));
+        EXPECT_EQ(load().GetSelectedCourseCount(), 4u);
+        Cancel(wizard);
+    });
+}
+
+TEST_F(WizardTest, ArrowsOfASessionWithoutCoursesDoNothing) {
+    // Seminars of two meetings cannot be told apart: the summer session
+    // lists no course at all.
+    kestrix::test::temp_dir data;
+    NewLoadOn(WriteData(data, "CHM247H1F Organic_Chemistry L0101 Smith,_J. MWF10\n",
+                        "SEM100H1F Topic_A L0101 TBA M9\n"
+                        "                  T0101 TBA M10\n"
+                        "SEM100H1F Topic_B L0101 TBA T9\n"
+                        "                  T0101 TBA T10\n"));
+    RunWizard([&](Wizard& wizard) {
+        ChooseStudySession(wizard, "Summer 2026");
+        PressNext(wizard);
+        auto* panel = wizard.GetCoursePage()->GetPanel();
+        ASSERT_EQ(panel->GetDepartments()->GetBook()->GetPageCount(), 0u);
+        Click(panel->GetButtons()->forth_button);
+        Click(panel->GetButtons()->back_button);
+        EXPECT_TRUE(SelectedCourses(wizard).empty());
+        wxTEST_DIALOG(PressNext(wizard), MessageBox("You must select at least one course!", "Error"));
+        EXPECT_EQ(load().GetState(), course_load_state::session_selected);
+        Cancel(wizard);
+    });
+}
+
+TEST_F(WizardTest, ACourseLoadRefusalIsShownInFullAndLeavesThePageAndTheLoadAsTheyWere) {
+    // Seventeen half-courses offered in both terms.
+    std::string courses;
+    std::vector<std::string> codes;
+    for (int i = 1; i <= 17; ++i) {
+        const std::string code = "TRM" + std::to_string(100 + i) + "H1";
+        codes.push_back(code);
+        for (const char* term : {"F", "S"})
+            courses += code + term + " Term_Course L0101 TBA MWF9\n";
+    }
+    kestrix::test::temp_dir data;
+    NewLoadOn(WriteData(data, courses));
+    RunWizard([&](Wizard& wizard) {
+        ToHints(wizard, codes);
+        ASSERT_EQ(HintRows(wizard), codes);
+        // One hint: 24,310 ways to arrange the others.
+        for (std::size_t i = 1; i < codes.size(); ++i)
+            ChooseTerm(wizard, codes[i], Term::either);
+        wxTEST_DIALOG(PressNext(wizard),
+                      MessageBox("Error: There are too many ways to arrange your half-courses between the terms "
+                                 "(24310 configurations)\nReason: Choose the term of some of the courses offered in "
+                                 "both terms, so that there are at most 10000 configurations\nSource: "
+                                 "make_configurations\n",
+                                 "Error", wxID_OK, [](wxMessageDialog& box) {
+                                     EXPECT_TRUE(box.GetMessageDialogStyle() & wxICON_ERROR);
+                                 }));
+        EXPECT_TRUE(OnPage(wizard, wizard.GetHintsPage()));
+        EXPECT_EQ(load().GetState(), course_load_state::courses_selected);
+        EXPECT_EQ(ChosenTerm(wizard, codes[0]), Term::fall);
+
+        // The hint given before the refusal was withdrawn: it can be given again.
+        for (std::size_t i = 1; i < 15; ++i)
+            ChooseTerm(wizard, codes[i], i % 2 == 0 ? Term::fall : Term::spring);
+        PressNext(wizard);
+        ASSERT_TRUE(OnPage(wizard, wizard.GetConfigurationPage()));
+        EXPECT_EQ(ShownConfigurations(wizard).size(), 3u);
+        Cancel(wizard);
+    });
+}
+
+namespace {
+
+const std::shared_ptr<const kestrix::detail::course_timetables>& SampleData() {
+    static const auto data = std::make_shared<const kestrix::detail::course_timetables>(
+        kestrix::detail::course_timetables::from_disk, KESTRIX_SAMPLE_DATA_DIR);
+    return data;
+}
+
+// Four courses of the sample data with 79 million timetables in two
+// configurations: a run long enough to press buttons during it.
+class LongGenerationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        load_.emplace(snapshot_, [](const kestrix::detail::FileSaveStatus&) {});
+        const auto sessions = load_->GetStudySessions();
+        for (unsigned i = 0; i < sessions.size(); ++i)
+            if (sessions[i].is_default)
+                load_->SelectStudySession(i);
+        load_->SelectCourses({"PHX179Y1", "ENR165H1", "PHA135H1", "IMM137H1"});
+        ASSERT_EQ(load_->GetState(), course_load_state::courses_selected);
+        wizard_.emplace(nullptr, &manager(), *load_, std::nullopt);
+        // The hints page: ENR165H1 in either term, two configurations, on to
+        // the generation.
+        session_.Then(
+            "hints, either term",
+            [](Wizard& w) { return OnPage(w, w.GetHintsPage()); },
+            [](Wizard& w) {
+                ChooseTerm(w, "ENR165H1", Term::either);
+                PressNext(w);
+            });
+    }
+
+    static bool Generating(Wizard& wizard) {
+        return wizard.GetGenerationPage()->IsGenerating() && wizard.GetGenerationPage()->GetGauge()->GetValue() > 0;
+    }
+
+    bool Run() {
+        bool finished = false;
+        session_.Run([&] { finished = wizard_->Run(); });
+        return finished;
+    }
+
+    kestrix::detail::TimetableSnapshot snapshot_{SampleData()};
+    std::optional<CourseLoad> load_;
+    std::optional<Wizard> wizard_;
+    WizardSession session_;
+};
+
+} // namespace
+
+TEST_F(LongGenerationTest, BackDuringTheRunStopsItAndLeavesNoPartialTimetables) {
+    session_
+        .Then("back while generating", Generating,
+              [](Wizard& w) {
+                  PressBack(w);
+                  // The page changes once the run has unwound.
+                  EXPECT_TRUE(OnPage(w, w.GetGenerationPage()));
+              })
+        .Expect(BackConfirmation())
+        .Then(
+            "on the hints page once stopped", [](Wizard& w) { return OnPage(w, w.GetHintsPage()); },
+            [&](Wizard& w) {
+                EXPECT_FALSE(w.GetGenerationPage()->IsGenerating());
+                EXPECT_EQ(load_->GetState(), course_load_state::courses_selected);
+                EXPECT_EQ(ChosenTerm(w, "ENR165H1"), Term::either);
+                PressCancel(w);
+            })
+        .Expect(CancelConfirmation());
+    EXPECT_FALSE(Run());
+}
+
+TEST_F(LongGenerationTest, CancelDuringTheRunEndsTheWizardOnlyAfterTheRunHasUnwound) {
+    session_.Then("cancel while generating", Generating, [](Wizard& w) { PressCancel(w); })
+        .Expect(CancelConfirmation());
+    EXPECT_FALSE(Run());
+    EXPECT_FALSE(wizard_->GetGenerationPage()->IsGenerating());
+    EXPECT_EQ(load_->GetState(), course_load_state::configs_selected) << "stopped runs keep no timetables";
+}
+
+TEST_F(LongGenerationTest, FinishIsRefusedDuringTheRunAndButtonsPressedWhileItStopsStartNothing) {
+    const MessageBox refused("You cannot click 'Finish' until the generation process is complete.\nIf you'd like to "
+                             "abort the generation process, press 'Cancel'.",
+                             "Invalid operation");
+    session_
+        .Then("finish while generating", Generating,
+              [](Wizard& w) {
+                  PressNext(w);
+                  EXPECT_TRUE(w.GetGenerationPage()->IsGenerating());
+              })
+        .Expect(refused)
+        .Then("back, then back and next again while the run stops", Generating,
+              [](Wizard& w) {
+                  PressBack(w);
+                  PressBack(w); // already going back: no second question
+                  PressNext(w); // still the generation page's Finish
+                  EXPECT_TRUE(OnPage(w, w.GetGenerationPage()));
+              })
+        .Expect(BackConfirmation())
+        .Expect(refused)
+        .Then(
+            "back on the hints page, fall term", [](Wizard& w) { return OnPage(w, w.GetHintsPage()); },
+            [](Wizard& w) {
+                ChooseTerm(w, "ENR165H1", Term::fall);
+                PressNext(w);
+            })
+        .Then(
+            "finish once complete", [](Wizard& w) { return w.GetGenerationPage()->IsComplete(); },
+            [](Wizard& w) { PressNext(w); });
+    EXPECT_TRUE(Run());
+    ASSERT_EQ(load_->GetState(), course_load_state::timetables_generated);
+    ASSERT_EQ(load_->GetSelectedConfigurationCount(), 1u);
+    EXPECT_EQ(LabelOf(wizard_->GetGenerationPage()->GetCountText()),
+              "Timetables Generated: " + std::to_string(load_->GetTimetableCount(0)));
+}
+
+namespace {
+
+// kestrix-cli's JSON report of a plan on the sample data: each
+// configuration's description and timetable count.
+std::vector<std::pair<std::string, std::uint64_t>> PlanOnSampleData(const std::string& arguments) {
+    const std::string command = std::string(KESTRIX_CLI_PROGRAM) + " --data " + KESTRIX_SAMPLE_DATA_DIR +
+                                " --json plan " + arguments;
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (const auto read = fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, read);
+        EXPECT_EQ(pclose(pipe), 0) << command;
+    }
+    std::vector<std::pair<std::string, std::uint64_t>> configurations;
+    const std::string description = "\"description\": \"";
+    const std::string timetables = "\"timetables\": ";
+    for (auto at = output.find(description); at != std::string::npos; at = output.find(description, at)) {
+        at += description.size();
+        const auto end = output.find('"', at);
+        const auto count = output.find(timetables, end) + timetables.size();
+        configurations.emplace_back(output.substr(at, end - at), std::stoull(output.substr(count)));
+    }
+    return configurations;
+}
+
+} // namespace
+
+TEST_F(WizardTest, CountsShownEqualThoseOfTheCommandLinePlanOnTheSameSelection) {
+    const std::vector<std::string> courses{"AFS171H1", "AQS181H1", "AQS204H1", "AQS297H1", "AFS169Y1"};
+    const auto planned = PlanOnSampleData("--courses AFS171H1,AQS181H1,AQS204H1,AQS297H1,AFS169Y1 --term AQS181H1=S");
+    ASSERT_EQ(planned.size(), 3u);
+
+    Open(SampleData(), "");
+    std::vector<std::string> shown;
+    std::string generated;
+    const bool finished = RunWizard([&](Wizard& wizard) {
+        ToHints(wizard, courses);
+        for (const auto& code : HintRows(wizard))
+            ChooseTerm(wizard, code, code == "AQS181H1" ? Term::spring : Term::either);
+        PressNext(wizard);
+        ASSERT_TRUE(OnPage(wizard, wizard.GetConfigurationPage()));
+        shown = ShownConfigurations(wizard);
+        CheckConfigurations(wizard, {true, false, true});
+        PressNext(wizard);
+        ASSERT_TRUE(WaitForGeneration(wizard));
+        generated = LabelOf(wizard.GetGenerationPage()->GetCountText());
+        PressNext(wizard);
+    });
+    ASSERT_TRUE(finished);
+    ASSERT_EQ(shown.size(), planned.size());
+    for (std::size_t i = 0; i < planned.size(); ++i)
+        EXPECT_EQ(shown[i], planned[i].first);
+    EXPECT_EQ(generated, "Timetables Generated: " + std::to_string(planned[0].second + planned[2].second));
+    EXPECT_EQ(load().GetTimetableCount(0), planned[0].second);
+    EXPECT_EQ(load().GetTimetableCount(1), planned[2].second);
+}
+
+TEST_F(WizardTest, IncompleteConfigurationsAreNamedWithWhatWasKeptAndWhatToDo) {
+    // CHM247H1 with MAT137Y1: 8 timetables with CHM247H1 in the fall (two
+    // tutorials), 4 in the spring. Limits stop sets as a run that runs out of
+    // room does.
+    LoadFromFile("CLD3\ncourses_artsci.txt\tCHM247H1FS\ncourses_artsci.txt\tMAT137Y1YY\n");
+    ASSERT_EQ(load().GetConfigurationCount(), 2u);
+    const auto name = [&](unsigned set) {
+        std::string text = "Configuration " + std::to_string(set + 1) + " (";
+        for (const auto& choice : load().DescribeConfiguration(set).sessions)
+            text += (text.back() == '(' ? "" : " ") + kestrix::detail::to_string(choice);
+        return text + ")";
+    };
+    const std::string advice = " kept and the others were left out. To see them all, choose the term of some of "
+                               "your half-courses, or select fewer courses.\n";
+    struct Case {
+        const char* name;
+        std::vector<unsigned> limits;
+        bool budget;
+        std::string text;
+        std::vector<std::string> marks;
+    };
+    for (const Case& c : {
+             Case{"complete", {0, 0}, false, "", {"", ""}},
+             Case{"the first stopped at the memory budget",
+                  {1, 0},
+                  true,
+                  "There was not enough memory for every timetable: 5 timetables were" + advice + "Incomplete: " +
+                      name(0) + ".",
+                  {"Incomplete: only 1 timetable was kept", ""}},
+             Case{"both stopped at the most one configuration holds",
+                  {3, 2},
+                  false,
+                  "Some configurations have more timetables than one configuration can hold: 5 timetables were" +
+                      advice + "Incomplete configurations: " + name(0) + ", " + name(1) + ".",
+                  {"Incomplete: only 3 timetables were kept", "Incomplete: only 2 timetables were kept"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        load().SelectConfigurations({0, 1});
+        load().GenerateTimetablesWithLimits({[](int) {}, 1000}, {}, c.limits);
+        EXPECT_EQ(kestrix::ui::IncompleteGenerationText(load(), c.budget), c.text);
+        for (unsigned set = 0; set < 2; ++set)
+            EXPECT_EQ(kestrix::ui::IncompleteConfigurationMark(load(), set), c.marks[set]) << set;
+        load().DiscardTimetables();
+        load().UnselectConfigurations();
     }
 }
