@@ -116,11 +116,13 @@ void ConfigurationHintsPanel::Fill(const kestrix::detail::CourseLoad& course_loa
     auto* right = new wxBoxSizer(wxVERTICAL);
     for (const auto& course : courses) {
         codes_.push_back(course.code);
-        left->Add(new wxStaticText(this, wxID_ANY,
-                                   CourseSelectionPage::CourseSelectionPanel::DisplayText(course), wxDefaultPosition,
-                                   wxDefaultSize, 0, "staticText"),
-                  0, wxTOP | wxBOTTOM, 5);
+        auto* text = new wxStaticText(this, wxID_ANY, CourseSelectionPage::CourseSelectionPanel::DisplayText(course),
+                                      wxDefaultPosition, wxDefaultSize, 0, "staticText");
         rows_.push_back(new TermSelectionPanel(this));
+        // As tall as its radio buttons, so that each course stays level with
+        // its own row however many rows there are.
+        text->SetMinSize(wxSize(-1, rows_.back()->GetBestSize().y));
+        left->Add(text, 0, wxTOP | wxBOTTOM, 5);
         right->Add(rows_.back(), 0, wxTOP | wxBOTTOM, 5);
     }
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
