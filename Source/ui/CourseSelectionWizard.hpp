@@ -10,6 +10,7 @@
 
 #include "generation/activity_configuration.hpp"
 
+#include <wx/sizer.h>
 #include <wx/wizard.h>
 
 #include <functional>
@@ -17,7 +18,6 @@
 #include <string>
 #include <vector>
 
-class wxBoxSizer;
 class wxStaticText;
 
 namespace kestrix::detail {
@@ -116,6 +116,16 @@ protected:
     /// Lays out the wizard and sets its size hints, so that it grows to fit
     /// the page on screen.
     void FitWizard();
+    /// Puts a new empty panel of the same kind in the place of panel, which
+    /// is destroyed.
+    template <typename Panel>
+    void ReplaceWithEmpty(Panel*& panel) {
+        auto* fresh = new Panel(this);
+        sizer_->Replace(panel, fresh);
+        panel->Destroy();
+        panel = fresh;
+        Layout();
+    }
 
     wxBoxSizer* sizer_ = nullptr;
 

@@ -67,11 +67,7 @@ void CourseSelectionWizard::ConfigurationHintsPage::OnPageChanging(wxWizardEvent
         return;
     }
     // The rows go with the courses: coming forward again builds them anew.
-    auto* fresh = new ConfigurationHintsPanel(this);
-    sizer_->Replace(panel_, fresh);
-    panel_->Destroy();
-    panel_ = fresh;
-    Layout();
+    ReplaceWithEmpty(panel_);
 }
 
 bool CourseSelectionWizard::ConfigurationHintsPage::OnNextButton() {

@@ -70,11 +70,7 @@ void ConfigurationSelectionPage::OnWizardPageChanging(wxWizardEvent& event) {
         }
         return;
     }
-    auto* fresh = new ConfigurationSelectionPanel(this);
-    sizer_->Replace(panel_, fresh);
-    panel_->Destroy();
-    panel_ = fresh;
-    Layout();
+    ReplaceWithEmpty(panel_);
 }
 
 bool ConfigurationSelectionPage::OnBackButton() {

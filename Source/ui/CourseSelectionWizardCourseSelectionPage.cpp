@@ -37,16 +37,22 @@ void Append(wxListBox& list, const CourseListItem& item) {
 
 } // namespace
 
-std::vector<CourseListItem> TakeSelectedItems(wxListBox& list) {
+std::vector<CourseListItem> SelectedItems(const wxListBox& list) {
     wxArrayInt selections;
     list.GetSelections(selections);
     std::vector<CourseListItem> items;
     for (auto i = selections.size(); i-- > 0;) {
         const auto index = static_cast<unsigned>(selections[i]);
         items.emplace_back(list.GetString(index), RecordOf(list, index));
-        list.Delete(index);
     }
     return items;
+}
+
+void DeleteSelectedItems(wxListBox& list) {
+    wxArrayInt selections;
+    list.GetSelections(selections);
+    for (auto i = selections.size(); i-- > 0;)
+        list.Delete(static_cast<unsigned>(selections[i]));
 }
 
 CourseSelectionWizard::CourseSelectionPage::CourseSelectionPage(CourseSelectionWizard* wizard,
@@ -168,23 +174,18 @@ void CourseSelectionPanel::OnAdd(wxCommandEvent&) {
     wxListBox* list = departments_->GetCurrentList();
     if (list == nullptr)
         return;
-    for (const auto& item : TakeSelectedItems(*list))
+    const auto items = SelectedItems(*list);
+    DeleteSelectedItems(*list);
+    for (const auto& item : items)
         Append(*selected_->list_box, item);
 }
 
 void CourseSelectionPanel::OnRemove(wxCommandEvent&) {
     wxListBox& list = *selected_->list_box;
-    wxArrayInt selections;
-    list.GetSelections(selections);
-    std::vector<CourseListItem> items;
-    for (auto i = selections.size(); i-- > 0;) {
-        const auto index = static_cast<unsigned>(selections[i]);
-        items.emplace_back(list.GetString(index), RecordOf(list, index));
-    }
+    const auto items = SelectedItems(list);
     // Taken out of "Selected" only once they have a place to go back to.
-    if (!wizard_->Attempt([&] { departments_->AddItems(items); }))
-        return;
-    TakeSelectedItems(list);
+    if (wizard_->Attempt([&] { departments_->AddItems(items); }))
+        DeleteSelectedItems(list);
 }
 
 bool CourseSelectionPanel::ApplySelection() {

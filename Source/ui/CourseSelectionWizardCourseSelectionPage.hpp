@@ -117,6 +117,7 @@ private:
     wxListbook* book_;
 };
 
-/// Takes the selected items out of a list, last index first, and returns them
-/// in that order.
-std::vector<CourseListItem> TakeSelectedItems(wxListBox& list);
+/// The selected items of a list, last index first.
+std::vector<CourseListItem> SelectedItems(const wxListBox& list);
+/// Deletes the selected items of a list.
+void DeleteSelectedItems(wxListBox& list);

@@ -324,6 +324,17 @@ TEST_F(WizardTest, CourseListsAreKeptForTheSameSessionAndRebuiltForAnother) {
     });
 }
 
+TEST_F(WizardTest, ALoadWithCoursesHasThemSelectedWhenTheUserGoesBackToStep2) {
+    LoadFromFile("CLD3\ncourses_artsci.txt\tMAT137Y1Y\ncourses_artsci.txt\tHIS101H1S\n");
+    RunWizard([&](Wizard& wizard) {
+        PressBack(wizard);
+        ASSERT_TRUE(OnPage(wizard, wizard.GetCoursePage()));
+        EXPECT_EQ(SelectedCourses(wizard), (std::vector<std::string>{"HIS101H1 - History", "MAT137Y1 - Calculus"}));
+        EXPECT_TRUE(AvailableCourses(wizard, "MAT").empty());
+        Cancel(wizard);
+    });
+}
+
 TEST_F(WizardTest, NextWithoutCoursesIsRefusedAndTheSelectionGoesToTheCourseLoadInListOrder) {
     NewLoad();
     RunWizard([&](Wizard& wizard) {
