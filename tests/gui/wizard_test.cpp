@@ -293,6 +293,9 @@ TEST_F(WizardTest, CourseListsAreKeptForTheSameSessionAndRebuiltForAnother) {
     NewLoad();
     RunWizard([&](Wizard& wizard) {
         ToCourses(wizard);
+        // Both lists are shown whole.
+        YieldFor(std::chrono::milliseconds(50));
+        EXPECT_TRUE(wizard.GetScreenRect().Contains(wizard.GetCoursePage()->GetPanel()->GetScreenRect()));
         EXPECT_EQ(AvailableCourses(wizard, "CHM"), std::vector<std::string>{"CHM247H1 - Organic Chemistry"});
         AddCourses(wizard, {"PHY131H1", "CHM247H1", "BIO120H1"});
         // Sorted, each course with its title.
