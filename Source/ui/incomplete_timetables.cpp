@@ -1,5 +1,6 @@
 #include "incomplete_timetables.hpp"
 
+#include "generation/memory_budget.hpp"
 #include "timetable_manager/course_load.hpp"
 
 namespace kestrix::ui {
@@ -42,10 +43,12 @@ std::string IncompleteGenerationText(const kestrix::detail::CourseLoad& load, bo
     }
     if (incomplete.empty())
         return {};
-    std::string text = storage_budget_reached
-                           ? "There was not enough memory for every timetable: "
-                           : "Some configurations have more timetables than one configuration can hold: ";
-    text += KeptTimetables(kept) + " kept and the others were left out. To see them all, " + advice + ".\n";
+    std::string text =
+        storage_budget_reached
+            ? kestrix::detail::memory_shortage_text(kestrix::detail::memory_shortage::timetables_kept, kept)
+            : "Some configurations have more timetables than one configuration can hold: " + KeptTimetables(kept) +
+                  " kept and the others were left out. To see them all, " + advice + ".";
+    text += "\n";
     text += incomplete.size() == 1 ? "Incomplete: " : "Incomplete configurations: ";
     for (std::size_t i = 0; i < incomplete.size() && i < named_configurations; ++i)
         text += (i == 0 ? "" : ", ") + ConfigurationName(load, incomplete[i]);

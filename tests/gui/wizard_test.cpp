@@ -24,8 +24,12 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 #include <optional>
+
+#include <sys/resource.h>
 
 using namespace kestrix::gui_test;
 using kestrix::detail::course_load_state;
@@ -778,4 +782,71 @@ TEST_F(WizardTest, IncompleteConfigurationsAreNamedWithWhatWasKeptAndWhatToDo) {
         load().DiscardTimetables();
         load().UnselectConfigurations();
     }
+}
+
+namespace {
+
+// While it lives, the process may map only so much more private memory
+// (RLIMIT_DATA), which is what the generation's memory budget is taken from.
+class DataLimit {
+public:
+    explicit DataLimit(std::uint64_t headroom) {
+        std::ifstream status("/proc/self/status");
+        std::uint64_t data_kb = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmData:", 0) == 0)
+                data_kb = std::stoull(line.substr(7));
+        EXPECT_GT(data_kb, 0u);
+        getrlimit(RLIMIT_DATA, &old_);
+        rlimit limit = old_;
+        limit.rlim_cur = data_kb * 1024 + headroom;
+        EXPECT_EQ(setrlimit(RLIMIT_DATA, &limit), 0);
+    }
+    ~DataLimit() { setrlimit(RLIMIT_DATA, &old_); }
+    DataLimit(const DataLimit&) = delete;
+    DataLimit& operator=(const DataLimit&) = delete;
+
+private:
+    rlimit old_{};
+};
+
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+} // namespace
+
+TEST_F(WizardTest, ARunThatRunsOutOfMemorySaysWhatItKeptWhichConfigurationsAreIncompleteAndWhatToDo) {
+    // 79 million timetables need some 400 MB; the run may take half of 300.
+    Open(SampleData(), "");
+    std::string notice;
+    bool finished = false;
+    {
+        DataLimit limit(300u << 20);
+        finished = RunWizard([&](Wizard& wizard) {
+            ToHints(wizard, {"PHX179Y1", "ENR165H1", "PHA135H1", "IMM137H1"});
+            ChooseTerm(wizard, "ENR165H1", Term::either);
+            PressNext(wizard);
+            ASSERT_TRUE(WaitForGeneration(wizard));
+            GenerationPage* page = wizard.GetGenerationPage();
+            EXPECT_EQ(LabelOf(page->GetPromptText()), "Generation Complete!");
+            EXPECT_TRUE(page->GetNoticeText()->IsShown());
+            notice = LabelOf(page->GetNoticeText());
+            PressNext(wizard);
+        });
+    }
+    ASSERT_TRUE(finished) << "an incomplete run can be finished and viewed";
+    ASSERT_EQ(load().GetSelectedConfigurationCount(), 2u);
+    EXPECT_FALSE(load().IsTimetableSetComplete(0));
+    EXPECT_FALSE(load().IsTimetableSetComplete(1));
+    const auto kept = load().GetTimetableCount(0) + load().GetTimetableCount(1);
+    EXPECT_LT(kept, 79'322'029u);
+    EXPECT_EQ(OneLine(notice), OneLine(kestrix::ui::IncompleteGenerationText(load(), true)));
+    EXPECT_EQ(notice.rfind("There was not enough memory for every timetable: " + kestrix::ui::GroupDigits(kept) +
+                               " timetables were kept",
+                           0),
+              0u)
+        << notice;
+    EXPECT_NE(OneLine(notice).find("Incomplete configurations: Configuration 1 ("), std::string::npos) << notice;
 }
