@@ -13,6 +13,8 @@
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
 
+#include <fstream>
+
 namespace kestrix::gui_test {
 
 namespace {
@@ -288,6 +290,21 @@ void WizardSession::OnTick(wxTimerEvent&) {
     }
     acting_ = false;
 }
+
+DataLimit::DataLimit(std::uint64_t headroom) {
+    std::ifstream status("/proc/self/status");
+    std::uint64_t data_kb = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmData:", 0) == 0)
+            data_kb = std::stoull(line.substr(7));
+    EXPECT_GT(data_kb, 0u);
+    getrlimit(RLIMIT_DATA, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = data_kb * 1024 + headroom;
+    EXPECT_EQ(setrlimit(RLIMIT_DATA, &limit), 0);
+}
+
+DataLimit::~DataLimit() { setrlimit(RLIMIT_DATA, &old_); }
 
 void RealClick(wxWindow* window) {
     ASSERT_NE(window, nullptr);

@@ -27,11 +27,14 @@
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace kestrix::gui_test {
 
@@ -152,6 +155,20 @@ private:
     bool acting_ = false;
     std::chrono::steady_clock::time_point step_started_;
     std::chrono::milliseconds step_timeout_{};
+};
+
+/// While it lives, the process may map only `headroom` more bytes of private
+/// memory (RLIMIT_DATA), which is what the generation's memory budget is
+/// taken from.
+class DataLimit {
+public:
+    explicit DataLimit(std::uint64_t headroom);
+    ~DataLimit();
+    DataLimit(const DataLimit&) = delete;
+    DataLimit& operator=(const DataLimit&) = delete;
+
+private:
+    rlimit old_{};
 };
 
 /// Moves the pointer to the middle of a window and clicks there, as the user

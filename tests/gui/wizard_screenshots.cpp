@@ -26,17 +26,24 @@ void Capture(const std::string& name) {
     ASSERT_NE(directory, nullptr) << "KESTRIX_SCREENSHOT_DIR names the output directory";
     YieldFor(std::chrono::milliseconds(300));
     const auto file = std::filesystem::path(directory) / (name + ".png");
-    const std::string command = "/usr/bin/import -window 'Course Selection Wizard' '" + file.string() + "'";
+    // Whatever memory limit this process runs under is not import's.
+    const std::string command =
+        "ulimit -S -d unlimited; /usr/bin/import -window 'Course Selection Wizard' '" + file.string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// Runs the wizard modally on a new course load of the sample data.
+void RunOnSampleData(WizardSession& session) {
+    static const kestrix::detail::TimetableSnapshot snapshot(std::make_shared<const kestrix::detail::course_timetables>(
+        kestrix::detail::course_timetables::from_disk, KESTRIX_SAMPLE_DATA_DIR));
+    kestrix::detail::CourseLoad load(snapshot, [](const kestrix::detail::FileSaveStatus&) {});
+    Wizard wizard(nullptr, &manager(), load, std::nullopt);
+    session.Run([&] { EXPECT_TRUE(wizard.Run()); }, std::chrono::seconds(120));
 }
 
 } // namespace
 
 TEST(Screenshots, EveryWizardPage) {
-    const kestrix::detail::TimetableSnapshot snapshot(std::make_shared<const kestrix::detail::course_timetables>(
-        kestrix::detail::course_timetables::from_disk, KESTRIX_SAMPLE_DATA_DIR));
-    kestrix::detail::CourseLoad load(snapshot, [](const kestrix::detail::FileSaveStatus&) {});
-    Wizard wizard(nullptr, &manager(), load, std::nullopt);
     WizardSession session;
     session
         .Then(
@@ -82,5 +89,34 @@ TEST(Screenshots, EveryWizardPage) {
                 Capture("4_generated");
                 PressNext(w);
             });
-    session.Run([&] { EXPECT_TRUE(wizard.Run()); }, std::chrono::seconds(120));
+    RunOnSampleData(session);
+}
+
+TEST(Screenshots, GenerationShortOfMemory) {
+    WizardSession session;
+    session
+        .Then(
+            "study session", [](Wizard& w) { return OnPage(w, w.GetStudySessionPage()); },
+            [](Wizard& w) { PressNext(w); })
+        .Then(
+            "courses", [](Wizard& w) { return OnPage(w, w.GetCoursePage()); },
+            [](Wizard& w) {
+                AddCourses(w, {"PHX179Y1", "ENR165H1", "PHA135H1", "IMM137H1"});
+                PressNext(w);
+            })
+        .Then(
+            "terms", [](Wizard& w) { return OnPage(w, w.GetHintsPage()); },
+            [](Wizard& w) {
+                ChooseTerm(w, "ENR165H1", Term::either);
+                PressNext(w);
+            })
+        .Then(
+            "generated", [](Wizard& w) { return w.GetGenerationPage()->IsComplete(); },
+            [](Wizard& w) {
+                Capture("4_incomplete");
+                PressNext(w);
+            });
+    // 79 million timetables need some 400 MB; the run may take half of 300.
+    DataLimit limit(300u << 20);
+    RunOnSampleData(session);
 }

@@ -25,11 +25,8 @@
 #include <wx/stattext.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <optional>
-
-#include <sys/resource.h>
 
 using namespace kestrix::gui_test;
 using kestrix::detail::course_load_state;
@@ -785,30 +782,6 @@ TEST_F(WizardTest, IncompleteConfigurationsAreNamedWithWhatWasKeptAndWhatToDo) {
 }
 
 namespace {
-
-// While it lives, the process may map only so much more private memory
-// (RLIMIT_DATA), which is what the generation's memory budget is taken from.
-class DataLimit {
-public:
-    explicit DataLimit(std::uint64_t headroom) {
-        std::ifstream status("/proc/self/status");
-        std::uint64_t data_kb = 0;
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("VmData:", 0) == 0)
-                data_kb = std::stoull(line.substr(7));
-        EXPECT_GT(data_kb, 0u);
-        getrlimit(RLIMIT_DATA, &old_);
-        rlimit limit = old_;
-        limit.rlim_cur = data_kb * 1024 + headroom;
-        EXPECT_EQ(setrlimit(RLIMIT_DATA, &limit), 0);
-    }
-    ~DataLimit() { setrlimit(RLIMIT_DATA, &old_); }
-    DataLimit(const DataLimit&) = delete;
-    DataLimit& operator=(const DataLimit&) = delete;
-
-private:
-    rlimit old_{};
-};
 
 std::string OneLine(std::string text) {
     std::replace(text.begin(), text.end(), '\n', ' ');
