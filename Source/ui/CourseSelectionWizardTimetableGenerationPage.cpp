@@ -4,7 +4,7 @@
 #include "CourseSelectionWizardConfigurationSelectionPage.hpp"
 #include "CourseSelectionWizardCourseSelectionPage.hpp"
 #include "incomplete_timetables.hpp"
-#include "stoppable_operation.hpp"
+#include "stoppable_run.hpp"
 #include "text_conversion.hpp"
 
 #include "course_load/course_load_state.hpp"
@@ -102,14 +102,14 @@ void CourseSelectionWizard::TimetableGenerationPage::Generate() {
         },
         range};
     const auto start = clock::now();
-    const auto result = kestrix::ui::RunStoppable([&] {
+    const auto outcome = kestrix::ui::RunStoppable([&] {
         Load().GenerateTimetables(progress, [this](GenerationStatistics statistics) { OnStatistics(statistics); });
     });
     running_ = false;
     ShowStatistics(statistics_);
 
-    switch (result.outcome) {
-    case kestrix::ui::OperationOutcome::completed: {
+    switch (outcome) {
+    case kestrix::ui::run_outcome::completed: {
         last_run_ = clock::now() - start;
         complete_ = true;
         GetPromptText()->SetLabel(complete_prompt);
@@ -121,7 +121,7 @@ void CourseSelectionWizard::TimetableGenerationPage::Generate() {
         }
         break;
     }
-    case kestrix::ui::OperationOutcome::stopped:
+    case kestrix::ui::run_outcome::stopped:
         // Stopped by Cancel (the wizard is closing) or by Back, carried out
         // now that nothing of the run is left on the stack.
         if (back_after_stop_) {
@@ -133,9 +133,9 @@ void CourseSelectionWizard::TimetableGenerationPage::Generate() {
             }
         }
         break;
-    case kestrix::ui::OperationOutcome::failed:
+    case kestrix::ui::run_outcome::failed:
+        // RunStoppable has shown what went wrong.
         GetPromptText()->SetLabel(failed_prompt);
-        wxMessageBox(result.error_text, "Error", wxOK | wxICON_ERROR, this);
         break;
     }
     Layout();

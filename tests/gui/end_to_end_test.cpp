@@ -1,17 +1,26 @@
 // The program's main use from end to end on the real main window: a new
-// course load through every page of the wizard, the timetables displayed and
-// saved, the file reopened through the wizard, and the courses changed again.
+// course load through every page of the wizard, the timetables displayed,
+// sorted and saved, the file reopened through the wizard, and the courses
+// changed again.
 // The first run is driven by real mouse clicks where a user clicks most.
 
 #include "gui_harness.hpp"
+#include "modal_script.hpp"
 #include "wizard_driver.hpp"
+
+#include "SortTimetablesDialog.hpp"
+#include "TimetableViewerPanels.hpp"
 
 #include "support/temp_dir.hpp"
 #include "timetable_manager/course_load.hpp"
+#include "vorel/wx/BackForthButtonPanel.hpp"
+#include "vorel/wx/ListBoxWithLabel.hpp"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 
@@ -76,8 +85,7 @@ TEST(EndToEnd, NewLoadThroughTheWizardIsSavedReopenedAndItsCoursesChanged) {
             [](Wizard& w) { PressNext(w); })
         .Then(
             "finish", [](Wizard& w) { return w.GetGenerationPage()->IsComplete(); },
-            [](Wizard& w) { RealClick(NextButton(w)); })
-        .Expect(TimetablesDisplayed());
+            [](Wizard& w) { RealClick(NextButton(w)); });
     first.Run([&] {
         RealClick(FindWindow<wxButton>(shell.get(), "&New course load..."));
         YieldUntil([&] { return shell->GetTimetableViewer().IsDisplayed(); }, std::chrono::seconds(30));
@@ -91,6 +99,30 @@ TEST(EndToEnd, NewLoadThroughTheWizardIsSavedReopenedAndItsCoursesChanged) {
     const auto second_choice = load->DescribeSelectedConfiguration(1);
     EXPECT_EQ(TitleOf(*shell), "Kestrix [unsaved course load]");
 
+    // The display: a page per configuration, each on its first timetable.
+    const auto& panels = shell->GetTimetableViewer().GetPanels();
+    ASSERT_EQ(panels.size(), 2u);
+    for (unsigned set = 0; set < 2; ++set)
+        EXPECT_EQ(LabelOf(panels[set]->navigation()->bar()->position_text()),
+                  "1 of " + std::to_string(load->GetTimetableCount(set)));
+
+    // The first configuration sorted by more days off.
+    const auto days_off = kestrix::detail::FindSortCriterion("More days off", first_choice.has_alternating_weeks);
+    ASSERT_TRUE(days_off);
+    {
+        ModalScript<SortTimetablesDialog> sort([](SortTimetablesDialog& dialog) {
+            ASSERT_TRUE(dialog.criteria()->available()->list_box->SetStringSelection("More days off", true));
+            Click(dialog.criteria()->back_forth()->forth_button);
+            Click(dialog.sort_button());
+            Click(dialog.cancel_button()); // "Done"
+        });
+        Click(panels[0]->navigation()->sort_button());
+        EXPECT_EQ(sort.runs(), 1);
+    }
+    EXPECT_EQ(load->GetSortCriteria(0), std::vector<unsigned>{*days_off});
+    EXPECT_EQ(LabelOf(panels[0]->navigation()->bar()->position_text()),
+              "1 of " + std::to_string(load->GetTimetableCount(0)));
+
     // Saved, then reopened: the file's two configurations come back checked;
     // only the second is kept this time.
     wxTEST_DIALOG(SelectMenuItem(shell.get(), GUIShell::ID_FILE_SAVE), FileChosen(files / "plan"));
@@ -103,8 +135,7 @@ TEST(EndToEnd, NewLoadThroughTheWizardIsSavedReopenedAndItsCoursesChanged) {
                       PressNext(w);
                       ASSERT_TRUE(WaitForGeneration(w));
                       PressNext(w);
-                  }),
-                  TimetablesDisplayed());
+                  }));
     load = shell->GetCourseLoad();
     ASSERT_NE(load, nullptr);
     ASSERT_EQ(load->GetSelectedConfigurationCount(), 1u);
@@ -112,18 +143,18 @@ TEST(EndToEnd, NewLoadThroughTheWizardIsSavedReopenedAndItsCoursesChanged) {
     EXPECT_FALSE(SameConfiguration(first_choice, second_choice));
     EXPECT_EQ(TitleOf(*shell), "Kestrix [plan.cld*]");
 
-    // Change courses: the wizard opens on the configurations with exactly the
-    // one chosen before checked.
+    // Change courses on the page: the wizard opens on the configurations with
+    // exactly the one chosen before checked.
     std::vector<bool> prechecked;
-    wxCommandEvent change(wxEVT_BUTTON, GUIShell::ID_CHANGE_COURSES);
-    wxTEST_DIALOG(shell->HandleWindowEvent(change), WizardShown([&](Wizard& w) {
+    ASSERT_EQ(shell->GetTimetableViewer().GetPanels().size(), 1u);
+    wxTEST_DIALOG(Click(shell->GetTimetableViewer().GetPanels()[0]->navigation()->change_courses_button()),
+                  WizardShown([&](Wizard& w) {
                       ASSERT_TRUE(OnPage(w, w.GetConfigurationPage()));
                       prechecked = CheckedConfigurations(w);
                       PressNext(w);
                       ASSERT_TRUE(WaitForGeneration(w));
                       PressNext(w);
-                  }),
-                  TimetablesDisplayed());
+                  }));
     EXPECT_EQ(prechecked, (std::vector<bool>{false, true}));
     ASSERT_NE(shell->GetCourseLoad(), nullptr);
     EXPECT_EQ(shell->GetCourseLoad()->GetState(), course_load_state::timetables_generated);

@@ -5,6 +5,7 @@
 #include "wizard_driver.hpp"
 
 #include "ActivityConfigurationPanel.hpp"
+#include "TimetableViewerPanels.hpp"
 #include "incomplete_timetables.hpp"
 
 #include "course_load/course_load_state.hpp"
@@ -822,4 +823,22 @@ TEST_F(WizardTest, ARunThatRunsOutOfMemorySaysWhatItKeptWhichConfigurationsAreIn
               0u)
         << notice;
     EXPECT_NE(OneLine(notice).find("Incomplete configurations: Configuration 1 ("), std::string::npos) << notice;
+}
+
+TEST_F(WizardTest, TheDisplayMarksTheIncompleteConfigurationsOnTheirPages) {
+    kestrix::test::temp_dir files;
+    ShellSession shell;
+    ASSERT_TRUE(shell->OpenCourseLoadInBackend(
+        files.write("load.cld", "CLD3\ncourses_artsci.txt\tCHM247H1FS\ncourses_artsci.txt\tMAT137Y1YY\n").string()));
+    CourseLoad& load = *shell->GetCourseLoad();
+    load.SelectConfigurations({0, 1});
+    load.GenerateTimetablesWithLimits({[](int) {}, 1000}, {}, {3, 0});
+    shell->DisplayCourseLoad();
+    const auto& panels = shell->GetTimetableViewer().GetPanels();
+    ASSERT_EQ(panels.size(), 2u);
+    const wxStaticText* mark = panels[0]->navigation()->incomplete_mark();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(OneLine(LabelOf(mark)), "Incomplete: only 3 timetables were kept");
+    EXPECT_TRUE(mark->IsShownOnScreen());
+    EXPECT_EQ(panels[1]->navigation()->incomplete_mark(), nullptr);
 }
