@@ -24,9 +24,10 @@
 //   - Answer dialogs with wxTEST_DIALOG(code, expectations...): MessageBox(...)
 //     checks a message box's text and caption and gives the answer;
 //     FileChosen(path) or FileDialogCancelled() answers a file dialog.
-//   - CompleteWizard(...) stands for a user who finishes the course
-//     selection wizard with the given courses; the display then shows the
-//     timetables without a dialog.
+//   - The course selection wizard is driven through wizard_driver.hpp:
+//     CompleteWizard(choices) and CancelWizard() are the expectations of a
+//     user who finishes it with the given courses or cancels it; the
+//     display then shows the timetables without a dialog.
 //   - Wait with YieldUntil(condition), a bounded wxYield loop.
 //   - Find what the user sees with FindWindow<T>(root, label).
 
@@ -132,17 +133,6 @@ protected:
     int OnInvoked(FileDialog*) const override { return wxID_CANCEL; }
 };
 
-/// The wizard run by a user who selects the default study session and the
-/// courses given by key, keeps every configuration (or those given by
-/// index), generates the timetables and finishes. Stands in the place of the
-/// course selection wizard's own pages.
-struct WizardChoices {
-    std::vector<std::string> course_keys;
-    std::vector<unsigned> configurations; ///< empty: all
-};
-MessageBox CompleteWizard(GUIShell& shell, WizardChoices choices);
-/// The wizard closed by a user who cancels it.
-MessageBox CancelWizard();
 
 /// Drives the load open in shell from a file to generated timetables (all
 /// stored configurations) and displays it, as a finished wizard does.
