@@ -213,11 +213,11 @@ site_publication_report publish_site(const fs::path& data_directory, const fs::p
 site_inspection inspect_site(const fs::path& site_directory, const fs::path& data_directory, calendar_date today) {
     site_inspection inspection;
     auto problem = [&inspection](std::string text) { inspection.problems.push_back(std::move(text)); };
-    auto what_of = [](const std::exception& error) {
-        std::string text = error.what();
-        while (!text.empty() && text.back() == '\n')
-            text.pop_back();
-        return text;
+    // One line per problem: the message, and the reason when there is one.
+    auto what_of = [](const std::exception& error) -> std::string {
+        if (const auto* own = dynamic_cast<const vm::error_t*>(&error))
+            return own->reason() == "unknown" ? own->message() : own->message() + ": " + own->reason();
+        return error.what();
     };
 
     if (const auto bytes = read_if_present(site_directory / update_file_name)) {

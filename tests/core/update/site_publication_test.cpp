@@ -241,17 +241,17 @@ TEST_F(SiteInspection, EachBrokenPartIsAProblem) {
     };
     const std::vector<Case> cases = {
         {"short change record", [&] { std::ofstream(site / "update2.dat") << "short"; },
-         "update2.dat: Error: Unable to read update2.dat"},
+         "update2.dat: Unable to read update2.dat"},
         {"no change record", [&] { fs::remove(site / "update2.dat"); }, "update2.dat is missing"},
         {"garbled version", [&] { std::ofstream(site / "version_linux.txt") << "1.2"; },
-         "version files: Error: Invalid version string: 1.2"},
+         "version files: Invalid version string: 1.2"},
         {"missing inventory", [&] { fs::remove(site / "courses_eng.txt"); }, "the website's data does not load"},
         {"broken inventory", [&] { std::ofstream(site / "courses_eng.txt") << "garbage line\n"; },
          "the website's data does not load"},
         {"listed file missing", [&] { fs::remove(site / "altwkexcept.txt"); },
          "altwkexcept.txt is listed in update1.dat but missing"},
         {"short list", [&] { std::ofstream(site / "update1.dat") << "\x02"; },
-         "update1.dat: Error: Unable to read update1.dat"},
+         "update1.dat: Unable to read update1.dat"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
