@@ -2,6 +2,7 @@
 // failure texts, the File > Update dialog of each kind against servers on
 // 127.0.0.1, and the prompt sequence for an unreadable "update.dat".
 #include "dialog_script.hpp"
+#include "parsers/faculty_site.hpp"
 #include "update_support.hpp"
 
 #include "update/UpdateDialog.hpp"
@@ -433,6 +434,30 @@ TEST_F(UpdateCommand, ProgressDialogReportsEachFailureOfARealJobAndKeepsTheData)
         fs::remove_all(data_directory() / "courses_eng.txt.new");
         environment.reset();
     }
+}
+
+TEST_F(UpdateCommand, DirectUpdateRebuildsTheDataFromTheFacultyPages) {
+    // The faculty pages carry the changed data; the program's website is down.
+    temp_dir pages;
+    WriteChangedFixtureData(pages / "source");
+    kestrix::test::generate_faculty_site(pages / "source", pages / "site");
+    kestrix::test::file_server faculty_pages(pages / "site");
+    auto environment_with_pages = EnvironmentFor(site.base_url(), faculty_pages.urls().artsci_fallwinter, today);
+    environment_with_pages.faculty_pages = faculty_pages.urls();
+    environment.emplace(std::move(environment_with_pages));
+    Script script({
+        Script::Shown<UpdateManager::UpdateDialog>(
+            "the website-down dialog",
+            [](UpdateManager::UpdateDialog& dialog) {
+                EXPECT_EQ(dialog.GetKind(), UpdateManager::website_down);
+                return ClickWhenEnabled<UpdateManager::UpdateDialog>("&Direct Update")(dialog);
+            }),
+        Script::Shown<UpdateProgressDialog>("the progress dialog", ConfirmWhenDone()),
+    });
+    ChooseUpdate();
+    EXPECT_TRUE(script.Finished());
+    EXPECT_TRUE(CurrentDataHasCourse(added_course_key));
+    EXPECT_EQ(kestrix::detail::read_last_update_date(data_directory()), calendar_date::local_today());
 }
 
 TEST_F(UpdateCommand, ShortChangeRecordIsAnUnexpectedError) {
