@@ -33,6 +33,9 @@
 //   - CompleteWizard(...) stands for a user who finishes the course
 //     selection wizard with the given courses; the display then shows the
 //     timetables without a dialog.
+//   - Let the program's own dialogs run for real, and act on them as a user
+//     does, with a DialogScript (dialog_script.hpp); the update tests get
+//     their servers, dates and data directory guard from update_support.hpp.
 //   - Wait with YieldUntil(condition), a bounded wxYield loop.
 //   - Find what the user sees with FindWindow<T>(root, label).
 

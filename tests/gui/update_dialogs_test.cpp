@@ -460,6 +460,22 @@ TEST_F(UpdateCommand, DirectUpdateRebuildsTheDataFromTheFacultyPages) {
     EXPECT_EQ(kestrix::detail::read_last_update_date(data_directory()), calendar_date::local_today());
 }
 
+TEST_F(UpdateCommand, UpdateRefusedByThePreparationStartsNoJob) {
+    // As when the user cancels closing an unsaved course load.
+    site.put("update2.dat", ChangeRecord(calendar_date(2025, 9, 2), calendar_date(2025, 9, 9)));
+    Use(site.base_url(), RefusedUrl(nobody));
+    int asked = 0;
+    UpdateManager refusing(&manager(), nullptr, [&asked] {
+        ++asked;
+        return false;
+    });
+    Script script({Script::Shown<UpdateManager::UpdateDialog>(
+        "the new-data dialog", ClickWhenEnabled<UpdateManager::UpdateDialog>("&Update"))});
+    EXPECT_FALSE(refusing.ShowUpdateDialog());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(site.requested(), std::vector<std::string>{"update2.dat"});
+}
+
 TEST_F(UpdateCommand, ShortChangeRecordIsAnUnexpectedError) {
     site.put("update2.dat", "0123456789");
     Use(site.base_url(), RefusedUrl(nobody));
