@@ -12,7 +12,6 @@
 
 #include <wx/timer.h>
 
-#include <algorithm>
 #include <chrono>
 
 using namespace kestrix::gui_test;
@@ -24,10 +23,6 @@ using Script = DialogScript;
 namespace {
 
 constexpr auto slow_answer = std::chrono::milliseconds(800);
-
-std::size_t Count(const std::vector<std::string>& names, const std::string& name) {
-    return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
-}
 
 // Counts the turns of the event loop: a timer that fires every 10 ms
 // whenever the loop runs.
@@ -82,7 +77,7 @@ TEST(NetworkWait, WhileTheCheckWaitsTheLoopTurnsTheWindowIsBlockedAndASecondComm
     EXPECT_GE(turns_before_the_answer, 5) << "the loop stood still while the check waited";
     EXPECT_TRUE(second_command_sent);
     EXPECT_FALSE(window_enabled_while_waiting);
-    EXPECT_EQ(Count(site.requested(), "update2.dat"), 1u);
+    EXPECT_EQ(RequestsFor(site, "update2.dat"), 1u);
     EXPECT_TRUE(shell->IsEnabled());
 }
 

@@ -16,7 +16,6 @@
 
 #include <wx/statusbr.h>
 
-#include <algorithm>
 
 namespace fs = std::filesystem;
 using namespace kestrix::gui_test;
@@ -60,10 +59,6 @@ std::function<bool(UpdateProgressDialog&)> ConfirmWhenDone() {
         Click(dialog.GetOKButton());
         return true;
     };
-}
-
-std::size_t Count(const std::vector<std::string>& names, const std::string& name) {
-    return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
 }
 
 class DataCheck : public testing::Test {
@@ -148,7 +143,7 @@ TEST_F(DataCheck, DecisionTableOutcomesThatNeedNoJob) {
             Script script(c.dialogs);
             EXPECT_FALSE(Check());
         }
-        EXPECT_EQ(Count(website.requested(), "update2.dat"), c.record_requests);
+        EXPECT_EQ(RequestsFor(website, "update2.dat"), c.record_requests);
         EXPECT_EQ(website.requested().size(), c.record_requests) << "nothing but the change record";
         EXPECT_EQ(faculty_site.requests(), c.faculty_requests);
         EXPECT_EQ(preparations, 0);
@@ -170,8 +165,8 @@ TEST_F(DataCheck, NewDataAcceptedUpdatesAndRecordsTheWebsitesLastLook) {
     EXPECT_TRUE(CurrentDataHasCourse(added_course_key));
     EXPECT_EQ(kestrix::detail::read_last_update_date(data_directory()), calendar_date(2025, 9, 18));
     // The extra files came along.
-    EXPECT_EQ(Count(site.requested(), "sessions.txt"), 1u);
-    EXPECT_EQ(Count(site.requested(), "altwkexcept.txt"), 1u);
+    EXPECT_EQ(RequestsFor(site, "sessions.txt"), 1u);
+    EXPECT_EQ(RequestsFor(site, "altwkexcept.txt"), 1u);
 }
 
 TEST_F(DataCheck, YesAfterAFailedCheckLooksAgainAndUpdatesWithoutAnotherQuestion) {
@@ -252,7 +247,7 @@ TEST_F(DataCheck, StartUpChecksOnlyOnADayAfterTheLastUpdate) {
         Use(last_update, calendar_date(2025, 9, 20), site.base_url(), RefusedUrl(nobody));
         ShellSession shell;
         EXPECT_TRUE(MenusEnabled(*shell));
-        EXPECT_EQ(Count(site.requested(), "update2.dat"), 0u);
+        EXPECT_EQ(RequestsFor(site, "update2.dat"), 0u);
         environment.reset();
     }
 }

@@ -5,6 +5,7 @@
 #include "timetable_manager/timetable_manager.hpp"
 #include "update/last_update_record.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 
@@ -42,6 +43,11 @@ void ServeDataAsWebsite(kestrix::test::website_server& site, const fs::path& dat
     kestrix::detail::publish_site(data_directory, published.path(), options);
     for (const auto& [name, content] : FilesOf(published.path()))
         site.put(name, content);
+}
+
+std::size_t RequestsFor(const kestrix::test::website_server& site, const std::string& name) {
+    const auto names = site.requested();
+    return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
 }
 
 std::map<std::string, std::string> FilesOf(const fs::path& directory) {

@@ -73,6 +73,9 @@ private:
     std::map<std::string, std::string> saved_;
 };
 
+/// How often name was asked of site.
+std::size_t RequestsFor(const kestrix::test::website_server& site, const std::string& name);
+
 /// Every file directly in directory with its content.
 std::map<std::string, std::string> FilesOf(const std::filesystem::path& directory);
 

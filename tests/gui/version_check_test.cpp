@@ -11,7 +11,6 @@
 #include <wx/button.h>
 #include <wx/stattext.h>
 
-#include <algorithm>
 
 using namespace kestrix::gui_test;
 using kestrix::detail::current_version;
@@ -54,10 +53,6 @@ const std::string next = to_string(version(current_version.major, current_versio
 const std::string previous =
     to_string(version(current_version.major, current_version.minor, current_version.patch - 1));
 
-std::size_t Count(const std::vector<std::string>& names, const std::string& name) {
-    return static_cast<std::size_t>(std::count(names.begin(), names.end(), name));
-}
-
 class VersionCheck : public testing::Test {
 protected:
     void Publish(const std::optional<std::string>& minimum, const std::optional<std::string>& latest) {
@@ -75,7 +70,7 @@ protected:
         environment.reset();
         site = std::make_unique<website_server>();
     }
-    bool DataChecked() const { return Count(site->requested(), "update2.dat") > 0; }
+    bool DataChecked() const { return RequestsFor(*site, "update2.dat") > 0; }
 
     HarnessDataGuard guard;
     std::unique_ptr<website_server> site = std::make_unique<website_server>();
@@ -124,8 +119,8 @@ TEST_F(VersionCheck, PublishedVersionsDecideWhichDialogIfAny) {
         Script script(std::move(steps));
         ShellSession shell;
         EXPECT_TRUE(script.Finished());
-        EXPECT_EQ(Count(site->requested(), "min_version.txt"), 1u);
-        EXPECT_EQ(Count(site->requested(), "version_linux.txt"), c.latest_requests);
+        EXPECT_EQ(RequestsFor(*site, "min_version.txt"), 1u);
+        EXPECT_EQ(RequestsFor(*site, "version_linux.txt"), c.latest_requests);
         EXPECT_TRUE(MenusEnabled(*shell));
         environment.reset();
     }

@@ -218,20 +218,15 @@ bool UpdateManager::ShowUpdateDialog() {
     return m_updated;
 }
 
-void UpdateManager::UpdateFromWebsite() {
-    if (!m_prepare_for_update())
-        return;
-    UpdateProgressDialog dialog(&m_lut, [this](const std::function<void(int)>& progress, unsigned range) {
-        WebsiteUpdateJob(progress, range);
-    });
-    dialog.ShowModal();
-}
+void UpdateManager::UpdateFromWebsite() { RunInProgressDialog(&UpdateManager::WebsiteUpdateJob); }
 
-void UpdateManager::DirectUpdate() {
+void UpdateManager::DirectUpdate() { RunInProgressDialog(&UpdateManager::DirectUpdateJob); }
+
+void UpdateManager::RunInProgressDialog(Job job) {
     if (!m_prepare_for_update())
         return;
-    UpdateProgressDialog dialog(&m_lut, [this](const std::function<void(int)>& progress, unsigned range) {
-        DirectUpdateJob(progress, range);
+    UpdateProgressDialog dialog(&m_lut, [this, job](const std::function<void(int)>& progress, unsigned range) {
+        (this->*job)(progress, range);
     });
     dialog.ShowModal();
 }

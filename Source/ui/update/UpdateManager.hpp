@@ -77,6 +77,10 @@ public:
     bool IsUserPrompted() const { return m_user_prompted; }
 
 private:
+    using Job = void (UpdateManager::*)(const std::function<void(int)>&, unsigned) const;
+    /// Runs job inside an UpdateProgressDialog, once the preparation
+    /// callback agreed.
+    void RunInProgressDialog(Job job);
     /// CheckForUpdates without its last-resort error box.
     void RunCheck();
     /// The Direct Update route: asks, then updates.
