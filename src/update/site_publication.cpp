@@ -1,5 +1,6 @@
 #include "update/site_publication.hpp"
 
+#include "inventory/data_directory_lock.hpp"
 #include "timetable_manager/course_timetables.hpp"
 #include "update/last_update_record.hpp"
 #include "update/line_breaks.hpp"
@@ -56,11 +57,13 @@ bool is_inventory_name(std::string_view name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// The names a website directory holds for itself, and the data directory's
-// own record: neither can be published as a data file.
+// The names a website directory holds for itself, and the files only the
+// program writes in a data directory (its record of the last update, its
+// lock and journal): none can be published as a data file.
 bool is_reserved_name(std::string_view name) {
     return name == update_file_name || name == manual_update_list_name || name == minimum_version_file_name ||
-           name == latest_version_file_name || name == last_update_file_name;
+           name == latest_version_file_name || name == last_update_file_name ||
+           is_data_directory_bookkeeping_name(name);
 }
 
 // The previous publication in a website directory, as far as it can be read.

@@ -65,7 +65,8 @@ struct site_publication_report {
 ///
 /// Failures throw error_t: the data directory as the website directory, an
 /// extra file that is not a plain file name, one of the website's own file
-/// names, an inventory, or not a regular file of the data directory; data
+/// names or of the program's own files of the data directory, an inventory,
+/// or not a regular file of the data directory; data
 /// that does not load; a file that cannot be written.
 site_publication_report publish_site(const std::filesystem::path& data_directory,
                                      const std::filesystem::path& site_directory,

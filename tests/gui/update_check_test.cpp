@@ -195,7 +195,7 @@ TEST_F(DataCheck, WebsiteDownWithTheFacultySiteUpLeadsToTheDirectUpdate) {
                    Script::Box(network_failure_text, "Update failed")});
     EXPECT_FALSE(Check());
     EXPECT_EQ(preparations, 1);
-    EXPECT_EQ(FilesOf(data_directory()), before);
+    EXPECT_EQ(ChangedFiles(before, FilesOf(data_directory())), std::vector<std::string>{});
 }
 
 TEST_F(DataCheck, MissingRecordOfTheLastUpdateAsksOnceThenUpdatesOrSaysAllIsCurrent) {

@@ -225,7 +225,7 @@ TEST(UpdateProgressDialog, AFailureThatIsNoProgramErrorLeavesTheDataAsTheJobsSaf
                    Script::Box(unexpected_failure_text, update_failed)});
     EXPECT_EQ(RunProgressDialog(dialog), wxID_CANCEL);
     EXPECT_FALSE(replaced);
-    EXPECT_EQ(FilesOf(data_directory()), before);
+    EXPECT_EQ(ChangedFiles(before, FilesOf(data_directory())), std::vector<std::string>{});
     EXPECT_FALSE(CurrentDataHasCourse(added_course_key));
 }
 
@@ -390,7 +390,7 @@ TEST_F(UpdateCommand, NewDataUpdatesInsideTheProgressDialogAndTheWindowTakesTheN
     ChooseUpdate();
     EXPECT_TRUE(script.Finished());
     EXPECT_TRUE(CurrentDataHasCourse(added_course_key));
-    EXPECT_EQ(FilesOf(data_directory()).at("courses_artsci.txt"), FilesOf(changed.path()).at("courses_artsci.txt"));
+    EXPECT_TRUE(FilesOf(data_directory()).at("courses_artsci.txt") == FilesOf(changed.path()).at("courses_artsci.txt"));
     EXPECT_EQ(kestrix::detail::read_last_update_date(data_directory()), calendar_date(2025, 9, 6));
     // The window's snapshot is the new data: a new course load offers the
     // added course.
@@ -429,7 +429,7 @@ TEST_F(UpdateCommand, ProgressDialogReportsEachFailureOfARealJobAndKeepsTheData)
         });
         ChooseUpdate();
         EXPECT_TRUE(script.Finished());
-        EXPECT_EQ(FilesOf(data_directory()), before);
+        EXPECT_EQ(ChangedFiles(before, FilesOf(data_directory())), std::vector<std::string>{});
         EXPECT_FALSE(CurrentDataHasCourse(added_course_key));
         fs::remove_all(data_directory() / "courses_eng.txt.new");
         environment.reset();

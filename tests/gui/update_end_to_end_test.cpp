@@ -164,7 +164,7 @@ TEST_F(EndToEnd, StartUpOnOldDataUpdatesFromThePublishedWebsiteAndGeneratesWithT
     // extra files as published.
     const auto files = FilesOf(data_directory());
     EXPECT_NE(files.at("courses_artsci.txt").find("ZZZ199H1F Added_Course"), std::string::npos);
-    EXPECT_NE(files.at("courses_artsci.txt"), old_files.at("courses_artsci.txt"));
+    EXPECT_TRUE(files.at("courses_artsci.txt") != old_files.at("courses_artsci.txt"));
     for (const char* name : {"sessions.txt", "altwkexcept.txt"})
         EXPECT_TRUE(files.at(name) == temp_dir::read_file(new_data / name)) << name;
     EXPECT_TRUE(CurrentDataHasCourse(added_course_key));
@@ -203,7 +203,8 @@ TEST_F(EndToEnd, ServerStoppedDuringTheDownloadsLeavesTheOldDataInUseAndSaysSo) 
         shell.emplace();
         EXPECT_TRUE(script.Finished());
     }
-    EXPECT_EQ(FilesOf(data_directory()), old_files) << "every file as it was, update.dat included";
+    EXPECT_EQ(ChangedFiles(old_files, FilesOf(data_directory())), std::vector<std::string>{})
+        << "every file as it was, update.dat included";
     EXPECT_FALSE(CurrentDataHasCourse(added_course_key));
     EXPECT_TRUE(MenusEnabled(**shell));
 

@@ -1,6 +1,7 @@
 #include "update_support.hpp"
 
 #include "support/temp_dir.hpp"
+#include "inventory/data_directory_lock.hpp"
 #include "timetable_manager/course_timetables.hpp"
 #include "timetable_manager/timetable_manager.hpp"
 #include "update/last_update_record.hpp"
@@ -53,9 +54,22 @@ std::size_t RequestsFor(const kestrix::test::website_server& site, const std::st
 std::map<std::string, std::string> FilesOf(const fs::path& directory) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(directory))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() &&
+            !kestrix::detail::is_data_directory_bookkeeping_name(entry.path().filename().string()))
             files[entry.path().filename().string()] = temp_dir::read_file(entry.path());
     return files;
+}
+
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after) {
+    std::vector<std::string> changed;
+    for (const auto& [name, content] : before)
+        if (const auto found = after.find(name); found == after.end() || found->second != content)
+            changed.push_back(name);
+    for (const auto& [name, content] : after)
+        if (!before.contains(name))
+            changed.push_back(name);
+    return changed;
 }
 
 HarnessDataGuard::HarnessDataGuard() : saved_(FilesOf(data_directory())) {}

@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrix::gui_test {
 
@@ -76,8 +77,13 @@ private:
 /// How often name was asked of site.
 std::size_t RequestsFor(const kestrix::test::website_server& site, const std::string& name);
 
-/// Every file directly in directory with its content.
+/// Every file directly in directory with its content, the lock and journal
+/// an update keeps there left out.
 std::map<std::string, std::string> FilesOf(const std::filesystem::path& directory);
+/// The names of the files that differ between two FilesOf (changed, added
+/// or gone), in order: what a test reports instead of whole files.
+std::vector<std::string> ChangedFiles(const std::map<std::string, std::string>& before,
+                                      const std::map<std::string, std::string>& after);
 
 /// The study session listing of the manager's current data holds an
 /// activity with this key.

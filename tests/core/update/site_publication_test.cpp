@@ -164,10 +164,10 @@ TEST_F(SitePublication, RefusalsWriteNothing) {
         {"extra file the website names itself",
          [&] {
              site_publication_options options;
-             options.extra_files = {"update.dat"};
+             options.extra_files = {"kestrix.lock"};
              publish(first_publication + day, options);
          },
-         "Cannot publish update.dat as an extra file"},
+         "Cannot publish kestrix.lock as an extra file"},
         {"missing extra file",
          [&] {
              site_publication_options options;
