@@ -135,16 +135,6 @@ detail::website_check_result situation_of(const detail::site_inspection& site) {
     return check;
 }
 
-const char* situation_name(update_situation situation) {
-    switch (situation) {
-    case update_situation::not_connected: return "not_connected";
-    case update_situation::website_down: return "website_down";
-    case update_situation::up_to_date: return "up_to_date";
-    case update_situation::new_data: return "new_data";
-    }
-    return "";
-}
-
 // What the start-up check would do.
 std::string start_up_text(const detail::site_inspection& site, const detail::website_check_result& check) {
     if (!(site.last_update < site.today))
@@ -211,7 +201,7 @@ int run_check(const arguments& args, const fs::path& data, std::ostream& out) {
         json.end_array();
         date("last_update", site.recorded_last_update);
         json.member("today", site.today.iso_text())
-            .member("situation", situation_name(check.situation))
+            .member("situation", detail::situation_name(check.situation))
             .member("website_stale", check.website_stale())
             .key("files_to_fetch")
             .begin_array();
