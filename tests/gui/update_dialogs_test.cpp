@@ -395,7 +395,7 @@ TEST_F(UpdateCommand, NewDataUpdatesInsideTheProgressDialogAndTheWindowTakesTheN
     // The window's snapshot is the new data: a new course load offers the
     // added course.
     wxTEST_DIALOG(SelectMenuItem(shell->get(), GUIShell::ID_FILE_NEW),
-                  CompleteWizard(**shell, {{added_course_key}, {}}), TimetablesDisplayed());
+                  CompleteWizard(**shell, {{added_course_key}, {}}));
     ASSERT_NE((*shell)->GetCourseLoad(), nullptr);
     EXPECT_EQ((*shell)->GetCourseLoad()->GetSelectedCourses().size(), 1u);
 }

@@ -174,7 +174,7 @@ TEST_F(EndToEnd, StartUpOnOldDataUpdatesFromThePublishedWebsiteAndGeneratesWithT
 
     // A new course load offers the added course, and its timetables are made.
     wxTEST_DIALOG(SelectMenuItem(shell->get(), GUIShell::ID_FILE_NEW),
-                  CompleteWizard(**shell, {{added_course_key}, {}}), TimetablesDisplayed());
+                  CompleteWizard(**shell, {{added_course_key}, {}}));
     auto* load = (*shell)->GetCourseLoad();
     ASSERT_NE(load, nullptr);
     EXPECT_EQ(load->GetState(), course_load_state::timetables_generated);
@@ -209,8 +209,7 @@ TEST_F(EndToEnd, ServerStoppedDuringTheDownloadsLeavesTheOldDataInUseAndSaysSo) 
     EXPECT_TRUE(MenusEnabled(**shell));
 
     // The old data still generates.
-    wxTEST_DIALOG(SelectMenuItem(shell->get(), GUIShell::ID_FILE_NEW), CompleteWizard(**shell, {{"AFS169Y1"}, {}}),
-                  TimetablesDisplayed());
+    wxTEST_DIALOG(SelectMenuItem(shell->get(), GUIShell::ID_FILE_NEW), CompleteWizard(**shell, {{"AFS169Y1"}, {}}));
     ASSERT_NE((*shell)->GetCourseLoad(), nullptr);
     EXPECT_EQ((*shell)->GetCourseLoad()->GetState(), course_load_state::timetables_generated);
 }

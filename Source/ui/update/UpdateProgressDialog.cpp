@@ -1,6 +1,6 @@
 #include "update/UpdateProgressDialog.hpp"
 
-#include "LongOperation.hpp"
+#include "stoppable_run.hpp"
 #include "text_conversion.hpp"
 #include "update/NetworkWait.hpp"
 
@@ -59,7 +59,7 @@ void UpdateProgressDialog::RunJob() {
     m_ok_button->Disable();
     Layout();
 
-    const auto outcome = kestrix::ui::RunLongOperation(
+    const auto outcome = kestrix::ui::RunStoppable(
         [this] {
             // The dialog is modal: while a download waits, only it answers.
             kestrix::ui::ResponsiveNetworkWait responsive(false);
@@ -67,7 +67,7 @@ void UpdateProgressDialog::RunJob() {
             m_job([indicator](int value) { indicator(value); }, gauge_range);
         },
         [this] { wxMessageBox(FailureText(m_last_update), "Update failed", wxOK | wxICON_ERROR); });
-    if (outcome != kestrix::ui::LongOperationOutcome::completed) {
+    if (outcome != kestrix::ui::run_outcome::completed) {
         EndModal(wxID_CANCEL);
         return;
     }
