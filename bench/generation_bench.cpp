@@ -10,10 +10,11 @@
 // touches for the first time (as the engine does its blocks) and into the
 // same buffer again.
 #include "reference_enumerator.hpp"
+#include "resident_memory.hpp"
+#include "synthetic_load.hpp"
 
 #include "activity/activity.hpp"
 #include "activity/session.hpp"
-#include "core/activity/section_list.hpp"
 #include "generation/activity_configuration.hpp"
 #include "generation/activity_load.hpp"
 #include "generation/generation_run.hpp"
@@ -27,7 +28,6 @@
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -40,76 +40,12 @@ namespace {
 
 using namespace kestrix::detail;
 
-// 24-hour start (8:30 .. 20:00 in half hours: step 0 .. 23) as written in
-// the files.
-std::string written_time(unsigned step) {
-    const unsigned hour = (17 + step) / 2;
-    const bool half = (17 + step) % 2 == 1;
-    return std::to_string(hour > 12 ? hour - 12 : hour) + (half ? ":30" : "");
-}
-
-struct course_shape {
-    session_type type;
-    unsigned lectures;
-    unsigned tutorials;
-    unsigned practicals;
-    bool alternate_practicals;
-};
-
-// Lectures meet two or three days a week for an hour, tutorials once for an
-// hour, practicals once for three hours (every second week when alternate).
-std::unique_ptr<activity> synthetic_course(std::mt19937& random, unsigned number, const course_shape& shape) {
-    static const char* const day_groups[] = {"MWF", "TR", "MW", "WF", "MF", "TF"};
-    std::vector<meeting_section> sections;
-    const auto add = [&](char letter, unsigned index, const std::string& text, bool first_week) {
-        const auto code = std::string(1, letter) + std::to_string(101 + index + 100 * (index / 99));
-        sections.push_back(test::make_section(code, {text}, {"Instructor, " + std::to_string(index)}, first_week));
-    };
-    for (unsigned i = 0; i < shape.lectures; ++i)
-        add('L', i, {std::string(day_groups[random() % 6]) + written_time(1 + 2 * (random() % 11))}, true);
-    for (unsigned i = 0; i < shape.tutorials; ++i)
-        add('T', i, {std::string(1, "MTWRF"[random() % 5]) + written_time(random() % 24)}, true);
-    for (unsigned i = 0; i < shape.practicals; ++i) {
-        const unsigned start = 1 + 2 * (random() % 9); // 9:00 .. 17:00
-        const auto text = std::string(1, "MTWRF"[random() % 5]) + written_time(start) + "-" +
-                          written_time(start + 6) + (shape.alternate_practicals ? "(A)" : "");
-        add('P', i, {text}, random() % 2 == 0);
-    }
-    const auto code = "SYN" + std::to_string(100 + number) + (shape.type == session_type::full_year ? "Y1" : "H1");
-    test::section_list list;
-    list.add_session(sections);
-    return std::make_unique<activity>(nullptr, session_header{code, shape.type, "Synthetic", length_of(shape.type)},
-                                      list, activity_kind::normal);
-}
-
-// One run's configurations with the course data they point into.
-struct workload {
-    std::string name;
-    std::vector<std::unique_ptr<activity>> courses;
-    std::shared_ptr<const course_timetables> data;
-    std::vector<activity_configuration> configurations;
-
-    std::vector<const activity_configuration*> list() const {
-        std::vector<const activity_configuration*> out;
-        for (const auto& c : configurations)
-            out.push_back(&c);
-        return out;
-    }
-};
-
-std::unique_ptr<workload> synthetic(const std::string& name, unsigned seed, const std::vector<course_shape>& shapes) {
-    auto made = std::make_unique<workload>();
-    made->name = name;
-    std::mt19937 random(seed);
-    activity_configuration configuration;
-    for (unsigned i = 0; i < shapes.size(); ++i) {
-        made->courses.push_back(synthetic_course(random, i, shapes[i]));
-        configuration.add_session(&made->courses.back()->sessions()[0]);
-    }
-    configuration.lock();
-    made->configurations.push_back(std::move(configuration));
-    return made;
-}
+using kestrix::bench::course_shape;
+using kestrix::bench::reset_resident_peak;
+using kestrix::bench::resident_bytes;
+using kestrix::bench::irregular;
+using kestrix::bench::synthetic;
+using kestrix::bench::workload;
 
 const std::shared_ptr<const course_timetables>& sample_data() {
     static const auto data = std::make_shared<const course_timetables>(course_timetables::from_disk,
@@ -156,9 +92,7 @@ const std::vector<std::unique_ptr<workload>>& workloads() {
                                              {F, 3, 6, 4, false}, {S, 4, 10, 0, false}};
         const std::vector<course_shape> six{{F, 4, 8, 0, false}, {F, 3, 8, 5, true},  {Y, 4, 10, 0, false},
                                             {F, 3, 6, 6, false}, {Y, 3, 10, 0, false}, {F, 4, 0, 8, true}};
-        const std::vector<course_shape> seven{{F, 4, 10, 0, false}, {F, 4, 8, 6, true},  {Y, 4, 10, 0, false},
-                                              {F, 3, 8, 6, false},  {Y, 3, 12, 0, false}, {F, 4, 0, 8, true},
-                                              {F, 3, 8, 0, false}};
+        const auto seven = kestrix::bench::seven_courses();
         const std::vector<course_shape> eight{{F, 5, 12, 0, false}, {F, 4, 10, 6, true}, {Y, 4, 12, 0, false},
                                               {F, 4, 10, 6, false}, {Y, 3, 14, 0, false}, {F, 4, 0, 8, true},
                                               {F, 4, 10, 0, false}, {F, 3, 8, 0, false}};
@@ -173,22 +107,14 @@ const std::vector<std::unique_ptr<workload>>& workloads() {
         // Four Arts and Science courses, one with 87 tutorial sections: two
         // configurations, 79.3 million.
         list.push_back(sample_course_load("sample_course_load", {"PHX179Y1", "ENR165H1", "PHA135H1", "IMM137H1"}));
+        // Few positions of many sections at times without a pattern, where
+        // subtrees seldom repeat: 94.4 and 52.2 million.
+        list.push_back(irregular("irregular_five", 1, F, {60, 60, 60, 60, 60}, false));
+        list.push_back(irregular("irregular_four", 1, F, {120, 120, 120, 120}, false));
         return list;
     }();
     return all;
 }
-
-// Resident memory of this process in bytes: current, and the peak since the
-// last reset.
-std::uint64_t status_kilobytes(const std::string& field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stoull(line.substr(field.size() + 1)) * 1024;
-    return 0;
-}
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // CPU time of this thread (user and system, so page faults count): several
 // programs share the machine, and wall-clock time would measure them too.
@@ -226,14 +152,14 @@ void Generation(benchmark::State& state) {
             int gauge = 0;
             std::uint64_t reported = 0;
             const ProgressIndicator indicator{[&](int value) { gauge = value; }, 1000};
-            const auto before = status_kilobytes("VmRSS");
-            reset_peak();
+            const auto before = resident_bytes("VmRSS");
+            reset_resident_peak();
             const double start = thread_seconds();
             auto generated = run_timetable_generation(
                 list, indicator, [&](GenerationStatistics s) { reported = s.timetables; }, std::nullopt,
                 default_storage_budget());
             const double seconds = thread_seconds() - start;
-            const auto peak = status_kilobytes("VmHWM");
+            const auto peak = resident_bytes("VmHWM");
             counts.clear();
             widths.clear();
             total = 0;
@@ -292,7 +218,7 @@ void Generation(benchmark::State& state) {
     state.SetLabel(load.name);
 }
 
-BENCHMARK(Generation)->DenseRange(0, 6)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Generation)->DenseRange(0, 8)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "arguments.hpp"
 
+#include "kestrix/calendar_date.hpp"
 #include "kestrix/sort_criteria.hpp"
+#include "kestrix/version.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -75,6 +77,28 @@ unsigned sort_criterion(std::string_view text) {
     throw usage_error("unknown sort criterion '" + std::string(text) + "'; the criteria are:" + known);
 }
 
+/// --time: seconds since 1970-01-01 00:00 UTC, or a date YYYY-MM-DD (its
+/// first second, UTC).
+std::int64_t publication_time(std::string_view text) {
+    std::int64_t seconds = 0;
+    const auto* end = text.data() + text.size();
+    const auto number = std::from_chars(text.data(), end, seconds);
+    if (!text.empty() && number.ec == std::errc() && number.ptr == end)
+        return seconds;
+    int year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    if (text.size() == 10 && text[4] == '-' && text[7] == '-' &&
+        std::from_chars(text.data(), text.data() + 4, year).ptr == text.data() + 4 &&
+        std::from_chars(text.data() + 5, text.data() + 7, month).ptr == text.data() + 7 &&
+        std::from_chars(text.data() + 8, end, day).ptr == end) {
+        if (const auto date = detail::calendar_date::from_ymd(year, month, day))
+            return (*date - detail::calendar_date()) * 86400;
+    }
+    throw usage_error("--time needs seconds since 1970-01-01 00:00 UTC or a date YYYY-MM-DD, got '" +
+                      std::string(text) + "'");
+}
+
 term_hint parse_term(std::string_view text) {
     const auto equals = text.rfind('=');
     if (equals == std::string_view::npos || equals == 0 || equals + 2 != text.size())
@@ -88,7 +112,7 @@ term_hint parse_term(std::string_view text) {
 const std::map<std::string_view, command_kind>& commands() {
     static const std::map<std::string_view, command_kind> table{
         {"sessions", command_kind::sessions}, {"courses", command_kind::courses}, {"plan", command_kind::plan},
-        {"generate", command_kind::generate}, {"update", command_kind::update}};
+        {"generate", command_kind::generate}, {"update", command_kind::update}, {"publish", command_kind::publish}};
     return table;
 }
 
@@ -113,6 +137,8 @@ bool option_allowed(command_kind command, std::string_view option) {
         {command_kind::update,
          {"--website", "--direct", "--check", "--website-url", "--faculty-url", "--artsci-fallwinter-url",
           "--artsci-summer-url", "--engineering-fall-url", "--engineering-winter-url"}},
+        {command_kind::publish,
+         {"--out", "--check-site", "--min-version", "--latest-version", "--extra", "--time"}},
     };
     return allowed.at(command).contains(option);
 }
@@ -243,6 +269,33 @@ arguments parse_arguments(const std::vector<std::string>& args) {
         } else if (option == "--show") {
             once(option);
             parsed.show = positive_number<std::uint64_t>(option, value());
+        } else if (option == "--check" && guess_command(args) == command_kind::publish) {
+            option = "--check-site";
+            once(option);
+            const std::string dir = value();
+            if (dir.empty())
+                throw usage_error("--check needs a directory");
+            parsed.site_check = dir;
+        } else if (option == "--out") {
+            once(option);
+            const std::string dir = value();
+            if (dir.empty())
+                throw usage_error("--out needs a directory");
+            parsed.site_out = dir;
+        } else if (option == "--min-version" || option == "--latest-version") {
+            once(option);
+            std::string text = value();
+            try {
+                detail::version checked(text);
+            } catch (const std::exception&) {
+                throw usage_error(option + " needs a version MAJOR.MINOR.PATCH, got '" + text + "'");
+            }
+            (option == "--min-version" ? parsed.minimum_version : parsed.latest_version) = std::move(text);
+        } else if (option == "--extra") {
+            parsed.extra_files.push_back(value());
+        } else if (option == "--time") {
+            once(option);
+            parsed.publication_time = publication_time(value());
         } else if (option == "--website" || option == "--direct" || option == "--check") {
             flag();
             if (parsed.update != update_kind::none)
@@ -286,7 +339,9 @@ arguments parse_arguments(const std::vector<std::string>& args) {
     for (const auto& option : seen)
         if (option != "--data" && !option_allowed(parsed.command, option))
             throw usage_error(std::string(command_name(parsed.command)) + " does not take " +
-                              (option == "--output" ? std::string("-o") : option));
+                              (option == "--output"       ? std::string("-o")
+                               : option == "--check-site" ? std::string("--check")
+                                                          : option));
 
     switch (parsed.command) {
     case command_kind::generate:
@@ -298,6 +353,13 @@ arguments parse_arguments(const std::vector<std::string>& args) {
     case command_kind::plan:
         if (parsed.courses.empty())
             throw usage_error("plan needs --courses KEY,KEY...");
+        break;
+    case command_kind::publish:
+        if (parsed.site_out.has_value() == parsed.site_check.has_value())
+            throw usage_error("publish needs exactly one of --out DIR and --check DIR");
+        if (parsed.site_check && (parsed.minimum_version || parsed.latest_version || !parsed.extra_files.empty() ||
+                                  parsed.publication_time))
+            throw usage_error("--min-version, --latest-version, --extra and --time are for --out");
         break;
     case command_kind::update:
         if (parsed.update == update_kind::none)
@@ -378,6 +440,26 @@ std::string usage_text(command_kind command) {
                "--faculty-url the faculty timetable address that --check asks when the\n"
                "website does not answer; the four page addresses replace those --direct\n"
                "reads (for tests, packagers and local mirrors).\n";
+    case command_kind::publish:
+        return "Usage: kestrix-cli [--data DIR] [--json] publish --out SITE_DIR [--min-version V]\n"
+               "         [--latest-version V] [--extra FILE]... [--time SECONDS|YYYY-MM-DD]\n"
+               "       kestrix-cli [--data DIR] [--json] publish --check SITE_DIR\n"
+               "\n"
+               "  --out    writes the program's website for the data directory into SITE_DIR:\n"
+               "           the inventory files, sessions.txt and altwkexcept.txt (listed in\n"
+               "           update1.dat), the change record update2.dat and the version files\n"
+               "           min_version.txt and version_linux.txt. Serve SITE_DIR with any static\n"
+               "           HTTP server at the address built into the program.\n"
+               "  --check  reads a website directory back and tells what the program would do\n"
+               "           with it for the data directory; exit status 1 when something is\n"
+               "           wrong with it.\n"
+               "\n"
+               "Publishing again into the same SITE_DIR keeps the change time and the\n"
+               "files' publication times while their content is unchanged, so programs only\n"
+               "download what changed. --min-version and --latest-version set the published\n"
+               "versions (default: those already published, else 0.0.0 and this program's\n"
+               "version); --extra publishes a further file of the data directory; --time\n"
+               "sets the time of publication (default: now).\n";
     default:
         return "Usage: kestrix-cli [--data DIR] [--json] COMMAND [OPTIONS]\n"
                "\n"
@@ -391,6 +473,9 @@ std::string usage_text(command_kind command) {
                "                                generate the timetables of a course load file\n"
                "  update --website|--direct|--check\n"
                "                                update the course data, or check for new data\n"
+               "  publish --out SITE_DIR | --check SITE_DIR\n"
+               "                                write the program's website from the data, or\n"
+               "                                check a written one\n"
                "\n"
                "Options:\n"
                "  --data DIR   the data directory (default: the working directory)\n"

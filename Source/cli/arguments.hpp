@@ -18,7 +18,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class command_kind { none, sessions, courses, plan, generate, update };
+enum class command_kind { none, sessions, courses, plan, generate, update, publish };
 
 enum class update_kind { none, website, direct, check };
 
@@ -53,6 +53,13 @@ struct arguments {
     std::optional<std::string> artsci_summer_url;
     std::optional<std::string> engineering_fall_url;
     std::optional<std::string> engineering_winter_url;
+
+    std::optional<std::filesystem::path> site_out;   ///< publish --out: the website directory to write
+    std::optional<std::filesystem::path> site_check; ///< publish --check: the website directory to read back
+    std::optional<std::string> minimum_version;      ///< publish --min-version
+    std::optional<std::string> latest_version;       ///< publish --latest-version
+    std::vector<std::string> extra_files;            ///< publish --extra, repeatable
+    std::optional<std::int64_t> publication_time;    ///< publish --time: seconds since 1970-01-01 00:00 UTC
 };
 
 /// Reads argv[1 ...]. --help and --version are accepted anywhere and make

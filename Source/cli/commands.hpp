@@ -14,5 +14,6 @@ int run_courses(const arguments& args, std::ostream& out);
 int run_plan(const arguments& args, std::ostream& out);
 int run_generate(const arguments& args, std::ostream& out);
 int run_update(const arguments& args, std::ostream& out);
+int run_publish(const arguments& args, std::ostream& out);
 
 } // namespace kestrix::cli

@@ -29,6 +29,7 @@ int dispatch(const cli::arguments& args) {
     case cli::command_kind::plan: return cli::run_plan(args, std::cout);
     case cli::command_kind::generate: return cli::run_generate(args, std::cout);
     case cli::command_kind::update: return cli::run_update(args, std::cout);
+    case cli::command_kind::publish: return cli::run_publish(args, std::cout);
     case cli::command_kind::none: break;
     }
     return exit_usage;

@@ -45,16 +45,6 @@ void date_member(json_writer& json, const char* name, const std::optional<calend
         json.null();
 }
 
-const char* situation_name(update_situation situation) {
-    switch (situation) {
-    case update_situation::not_connected: return "not_connected";
-    case update_situation::website_down: return "website_down";
-    case update_situation::up_to_date: return "up_to_date";
-    case update_situation::new_data: return "new_data";
-    }
-    return "";
-}
-
 std::string situation_text(const detail::website_check_result& check) {
     switch (check.situation) {
     case update_situation::not_connected:
@@ -109,7 +99,7 @@ int run_check(const arguments& args, const std::filesystem::path& directory, std
         date_member(json, "last_change", check.last_change());
         date_member(json, "last_check", check.last_check());
         json.member("today", iso(check.today))
-            .member("situation", situation_name(check.situation))
+            .member("situation", detail::situation_name(check.situation))
             .member("website_stale", check.situation == update_situation::up_to_date && check.website_stale())
             .end_object();
         return 0;

@@ -111,9 +111,13 @@ void GUIShell::DelayedInit() {
     if (kestrix::ui::StartupTraceRequested()) {
         if (const auto elapsed = kestrix::ui::MillisecondsSinceProcessStart())
             std::fprintf(stderr, "kestrix: first idle event %.0f ms after process start\n", *elapsed);
+        // A traced start measures the way to the first idle event and
+        // closes: no checks over the network, no questions.
         CallAfter([this] { Close(true); });
+        return;
     }
-    CheckForNewVersion();
+    if (!CheckForNewVersion())
+        return;
     if (CheckForNewTimetableData())
         RefreshTimetableData();
     EnableControls(true);

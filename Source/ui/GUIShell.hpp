@@ -30,6 +30,8 @@ class TimetableSnapshot;
 class GUIShell : public vorel::mediator::DelayedInitFrame {
 public:
     class CommonTasksPanel;
+    class VersionUpdateDialog;
+    class UnsupportedVersionUpdateDialog;
 
     /// Command ids of the main window.
     enum : int {
@@ -118,9 +120,12 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
 
-    /// The start-up checks filled in by the update subsystem.
-    void CheckForNewVersion();
-    /// True when timetable data was replaced.
+    /// The start-up check of the program's version against the website's.
+    /// False when the user chose to leave for the website: the window is
+    /// closing then.
+    bool CheckForNewVersion();
+    /// The start-up check for new timetable data. True when the data was
+    /// replaced.
     bool CheckForNewTimetableData();
 
     /// Destroys the open course load, if any; its final notification then

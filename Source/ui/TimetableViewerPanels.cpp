@@ -2,6 +2,7 @@
 
 #include "ActivityConfigurationPanel.hpp"
 #include "SortTimetablesDialog.hpp"
+#include "incomplete_timetables.hpp"
 #include "text_conversion.hpp"
 
 #include "kestrix-ui/timetable_painter.hpp"
@@ -140,6 +141,14 @@ NavigationPanel::NavigationPanel(wxWindow* parent, TimetableViewPanel* timetable
     sizer_->AddStretchSpacer(1);
     sizer_->Add(current_timetable_, 0, wxALIGN_CENTER);
     sizer_->Add(bar_, 0, wxALIGN_CENTER);
+    // A run short of memory kept only part of this configuration's timetables.
+    if (const std::string mark = kestrix::ui::IncompleteConfigurationMark(course_load, index); !mark.empty()) {
+        incomplete_ = new wxStaticText(this, wxID_ANY, kestrix::ui::ToWx(mark), wxDefaultPosition, wxDefaultSize,
+                                       wxALIGN_CENTRE_HORIZONTAL, "staticText");
+        incomplete_->SetForegroundColour(*wxRED);
+        incomplete_->Wrap(configuration_box_->GetBestSize().x);
+        sizer_->Add(incomplete_, 0, wxTOP | wxALIGN_CENTER, 5);
+    }
     sizer_->AddStretchSpacer(1);
     sizer_->Add(sort_, 0, wxBOTTOM | wxALIGN_CENTER, 5);
     if (timetable_count_ == 0) {

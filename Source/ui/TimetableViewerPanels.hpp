@@ -121,6 +121,9 @@ public:
     wxButton* sort_button() const { return sort_; }
     /// Null unless the configuration has no timetable.
     wxButton* conflicts_button() const { return conflicts_; }
+    /// Says what was kept of an incomplete configuration; null for a
+    /// complete one.
+    wxStaticText* incomplete_mark() const { return incomplete_; }
 
 private:
     std::uint64_t timetable_count_;
@@ -131,6 +134,7 @@ private:
     NavigationBar* bar_;
     wxButton* sort_;
     wxButton* conflicts_ = nullptr;
+    wxStaticText* incomplete_ = nullptr;
     TimetableViewPanel* timetable_view_;
 };
 

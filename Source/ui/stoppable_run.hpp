@@ -14,4 +14,9 @@ enum class run_outcome { completed, stopped, failed };
 /// own errors included, is shown in a message box with its full text.
 run_outcome RunStoppable(const std::function<void()>& operation);
 
+/// The same, with the handler's own report of a failure: report is called
+/// while the failure is being handled, so that it can rethrow it (throw;)
+/// to tell its kind; what report throws propagates.
+run_outcome RunStoppable(const std::function<void()>& operation, const std::function<void()>& report);
+
 } // namespace kestrix::ui

@@ -2,9 +2,10 @@
 // The score record of a timetable: seven numbers computed from its weekly
 // occupation grid, one per sort criterion, lower being better.
 //
-// The fields are 16-bit: the weekday balance of an ordinary timetable passes
-// 255 (weekday totals 60, 0, 60, 0, 60 give 360), and byte-wide fields would
-// wrap it around and sort the least balanced timetables as balanced ones.
+// The weekday balance of an ordinary timetable passes 255 (weekday totals
+// 60, 0, 60, 0, 60 give 360): records keep it and the week balance in wider
+// fields (generation/score_list.hpp), since byte-wide fields would wrap them
+// around and sort the least balanced timetables as balanced ones.
 
 #include "activity/meeting_section.hpp"
 #include "generation/timetable_set.hpp"
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kestrix::detail {
@@ -63,6 +65,39 @@ private:
 
     const timetable_set* set_;
     std::vector<position_info> positions_;
+};
+
+/// Scores consecutive timetables of one set into packed records (one stream
+/// per thread), with the same records as timetable_scorer.
+///
+/// A timetable's record depends on its grid only through five summaries, one
+/// per weekday, of that day's four masks (fall and spring, weeks 1 and 2):
+/// classes, morning and evening cells, the longest break and run, the cells
+/// of each week. Neighbouring timetables in storage mostly share their
+/// choices up to the last positions, so the stream keeps the day masks and
+/// summaries after every prefix of positions and redoes only the positions
+/// from the first one that changed; the last position's section touches a
+/// few days, whose summaries come from a table of recent day contents.
+class score_stream {
+public:
+    /// The set must outlive the stream.
+    explicit score_stream(const timetable_set& set);
+    ~score_stream();
+    score_stream(score_stream&&) noexcept;
+    score_stream& operator=(score_stream&&) noexcept;
+
+    /// Writes the packed records of storage indices [from, to) to
+    /// out[0 ... to - from) and widens the bounds to take them in.
+    void score(std::uint64_t from, std::uint64_t to, std::uint64_t* out);
+
+    /// The lowest and highest value of every field scored so far (all 0
+    /// before the first record).
+    timetable_score low() const;
+    timetable_score high() const;
+
+private:
+    struct state;
+    std::unique_ptr<state> state_;
 };
 
 } // namespace kestrix::detail

@@ -8,23 +8,492 @@
 #include "vorel/core/subtaskable_progress_tracker.hpp"
 
 #include <algorithm>
+#include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
 #include <functional>
-#include <limits>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace kestrix::detail {
 
 namespace {
 
+using tracker_type =
+    vorel::mediator::subtaskable_progress_tracker<vorel::mediator::EfficientProgressIndicator<std::function<void(int)>>>;
+
+/// Below this many timetables a sort keeps to the caller's thread: starting
+/// a thread would cost more than it saves.
+constexpr std::uint64_t shared_work_threshold = std::uint64_t{1} << 17;
+
+/// Scoring reports after every chunk; about this many chunks make the whole,
+/// so that every value of a gauge of range 1000 is reported and a stop
+/// waits for at most one chunk.
+constexpr std::uint64_t scoring_chunks = 4096;
+constexpr std::uint64_t largest_chunk = std::uint64_t{1} << 16;
+
+/// The most keys the counting sort counts at once: its counters take 4 MB
+/// per range.
+constexpr std::uint64_t largest_key_count = std::uint64_t{1} << 20;
+/// Records gathered at once to order a group of equal keys by the fields
+/// the counting sort left out.
+constexpr std::size_t largest_gather = std::size_t{1} << 16;
+
+/// A helper thread that runs one task, or none when the system cannot start
+/// one; whatever the task throws reaches join().
+class helper_thread {
+public:
+    explicit helper_thread(std::function<void()> task) {
+        try {
+            thread_ = std::thread([this, task = std::move(task)] {
+                try {
+                    task();
+                } catch (...) {
+                    failure_ = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~helper_thread() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    helper_thread(const helper_thread&) = delete;
+    helper_thread& operator=(const helper_thread&) = delete;
+
+    bool running() const { return thread_.joinable(); }
+    void join() {
+        if (thread_.joinable())
+            thread_.join();
+        if (failure_)
+            std::rethrow_exception(std::exchange(failure_, nullptr));
+    }
+
+private:
+    std::exception_ptr failure_;
+    std::thread thread_;
+};
+
+/// Runs part(0) and part(1) at once when count is large enough and a thread
+/// can be had, one after the other otherwise.
+void in_two_parts(std::uint64_t count, const std::function<void(unsigned)>& part) {
+    if (count < shared_work_threshold) {
+        part(0);
+        part(1);
+        return;
+    }
+    helper_thread helper([&part] { part(1); });
+    part(0);
+    if (!helper.running())
+        part(1);
+    helper.join();
+}
+
+/// Scores storage indices [scored, n) of the set into its records, in
+/// chunks of consecutive timetables taken in turn. A large set is scored by
+/// two helper threads while this thread waits and reports, whenever chunks
+/// finish, the fraction scored without a gap; a small one (or one for which
+/// no thread can be had) by this thread, reporting after every chunk. When a
+/// report throws (a stop), the helpers end after the chunk they are scoring,
+/// the records keep the timetables scored without a gap, each appended to
+/// the order, and the exception propagates.
+void score_timetables(timetable_set& set, std::uint64_t n, const std::function<void(double)>& report) {
+    auto& scores = set.scores();
+    auto& order = set.order();
+    const std::uint64_t scored = scores.size();
+    const std::uint64_t count = n - scored;
+    const std::uint64_t chunk = std::clamp<std::uint64_t>(count / scoring_chunks, 1, largest_chunk);
+    const std::uint64_t chunks = (count + chunk - 1) / chunk;
+
+    std::mutex guard;
+    std::condition_variable finished;
+    std::vector<bool> done(chunks, false); // under guard
+    std::uint64_t next = 0;                // under guard
+    unsigned working = 0;                  // helpers still scoring, under guard
+    bool stop = false;                     // under guard
+    std::uint64_t whole = 0;               // chunks done without a gap, read by this thread
+    const auto take = [&]() -> std::optional<std::uint64_t> {
+        const std::lock_guard lock(guard);
+        if (stop || next == chunks)
+            return std::nullopt;
+        return next++;
+    };
+    const auto score = [&](score_stream& stream, std::uint64_t c) {
+        const std::uint64_t from = scored + c * chunk;
+        const std::uint64_t to = std::min(n, from + chunk);
+        stream.score(from, to, scores.packed() + from);
+    };
+    const auto advance = [&] {
+        while (whole < chunks && done[whole])
+            ++whole;
+    };
+
+    const bool shared = count >= shared_work_threshold;
+    std::vector<score_stream> streams;
+    streams.reserve(2);
+    streams.emplace_back(set);
+    if (shared)
+        streams.emplace_back(set);
+    // Whatever throws from here on leaves the records scored without a gap.
+    scores.resize_for_overwrite(n);
+    std::array<std::unique_ptr<helper_thread>, 2> helpers;
+    const auto start_helpers = [&] {
+        for (unsigned h = 0; shared && h < helpers.size(); ++h) {
+            {
+                const std::lock_guard lock(guard);
+                ++working;
+            }
+            auto helper = std::make_unique<helper_thread>([&, h] {
+                while (const auto c = take()) {
+                    score(streams[h], *c);
+                    const std::lock_guard lock(guard);
+                    done[*c] = true;
+                    finished.notify_one();
+                }
+                const std::lock_guard lock(guard);
+                --working;
+                finished.notify_one();
+            });
+            if (!helper->running()) {
+                const std::lock_guard lock(guard);
+                --working;
+                break;
+            }
+            helpers[h] = std::move(helper);
+        }
+    };
+
+    const auto fraction = [&] { return static_cast<double>(std::min(count, whole * chunk)) / static_cast<double>(count); };
+    try {
+        start_helpers();
+        if (helpers[0]) {
+            std::unique_lock lock(guard);
+            while (working > 0 || whole < chunks) {
+                const std::uint64_t before = whole;
+                finished.wait(lock, [&] {
+                    advance();
+                    return whole > before || working == 0;
+                });
+                lock.unlock();
+                report(fraction());
+                lock.lock();
+                if (working == 0 && whole == before)
+                    break;
+            }
+            lock.unlock();
+        } else {
+            while (const auto c = take()) {
+                score(streams[0], *c);
+                done[*c] = true;
+                advance();
+                report(fraction());
+            }
+        }
+        for (auto& helper : helpers)
+            if (helper)
+                helper->join();
+        report(1.0);
+    } catch (...) {
+        {
+            const std::lock_guard lock(guard);
+            stop = true;
+        }
+        for (auto& helper : helpers)
+            if (helper)
+                try {
+                    helper->join();
+                } catch (...) {
+                }
+        advance();
+        for (const auto& stream : streams)
+            scores.include_bounds(stream.low(), stream.high());
+        const std::uint64_t kept = std::min(n, scored + whole * chunk);
+        scores.resize_for_overwrite(kept);
+        const auto before = order.size();
+        order.resize(kept);
+        std::iota(order.begin() + static_cast<std::ptrdiff_t>(before), order.end(),
+                  static_cast<std::uint32_t>(before));
+        throw;
+    }
+    for (const auto& stream : streams)
+        scores.include_bounds(stream.low(), stream.high());
+}
+
+/// The key of a record under the leading fields of a sort: the fields'
+/// distances from their lowest values, the first field most significant,
+/// read from one table per field.
+struct key_layout {
+    std::vector<unsigned> field;
+    /// Per field, value -> its part of the key.
+    std::vector<std::vector<std::uint32_t>> part;
+    std::uint64_t count = 1;
+};
+
+/// The fields a sort compares after the counted ones, by which groups of
+/// equal keys are ordered: field i of the list, its lowest value and its
+/// weight in a 64-bit key of all of them (each field has at most 4096
+/// values, and all seven fields together fewer than 2^45).
+struct rest_fields {
+    std::vector<unsigned> field;
+    std::vector<std::uint64_t> low;
+    std::vector<std::uint64_t> size;
+    std::vector<std::uint64_t> weight;
+
+    unsigned value(std::size_t i, std::uint64_t record) const {
+        return static_cast<unsigned>(packed_score_field(record, field[i]) - low[i]);
+    }
+    std::uint64_t key(std::uint64_t record) const {
+        std::uint64_t k = 0;
+        for (std::size_t i = 0; i < field.size(); ++i)
+            k += value(i, record) * weight[i];
+        return k;
+    }
+    bool fits_32_bits() const { return field.empty() || weight[0] * size[0] <= std::uint64_t{1} << 32; }
+};
+
+/// The layout of the longest run of leading fields whose keys number at most
+/// limit (at least one field), and the fields after it.
+std::pair<key_layout, rest_fields> split_fields(const std::vector<unsigned>& fields, const score_list& scores,
+                                               std::uint64_t limit) {
+    std::vector<std::uint64_t> sizes;
+    for (const unsigned f : fields)
+        sizes.push_back(std::uint64_t{scores.high()[f]} - scores.low()[f] + 1);
+    std::size_t counted = 0;
+    std::uint64_t product = 1;
+    while (counted < fields.size() && (counted == 0 || product * sizes[counted] <= limit))
+        product *= sizes[counted++];
+    std::pair<key_layout, rest_fields> made;
+    key_layout& layout = made.first;
+    layout.field.assign(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(counted));
+    layout.part.resize(counted);
+    for (std::size_t i = counted; i-- > 0;) {
+        const unsigned f = fields[i];
+        auto& part = layout.part[i];
+        part.assign(packed_score_mask[f] + 1, 0);
+        for (std::uint64_t v = scores.low()[f]; v <= scores.high()[f]; ++v)
+            part[v] = static_cast<std::uint32_t>((v - scores.low()[f]) * layout.count);
+        layout.count *= sizes[i];
+    }
+    rest_fields& rest = made.second;
+    std::uint64_t weight = 1;
+    for (std::size_t i = fields.size(); i-- > counted;) {
+        rest.field.insert(rest.field.begin(), fields[i]);
+        rest.low.insert(rest.low.begin(), scores.low()[fields[i]]);
+        rest.size.insert(rest.size.begin(), sizes[i]);
+        rest.weight.insert(rest.weight.begin(), weight);
+        weight *= sizes[i];
+    }
+    return made;
+}
+
+/// A key_layout of Fields fields (up to 7) with its tables at hand.
+template <unsigned Fields>
+struct key_reader {
+    std::array<const std::uint32_t*, Fields> part;
+    std::array<unsigned, Fields> shift;
+    std::array<std::uint64_t, Fields> mask;
+
+    explicit key_reader(const key_layout& layout) {
+        for (unsigned i = 0; i < Fields; ++i) {
+            part[i] = layout.part[i].data();
+            shift[i] = packed_score_shift[layout.field[i]];
+            mask[i] = packed_score_mask[layout.field[i]];
+        }
+    }
+    std::uint32_t operator()(std::uint64_t record) const {
+        std::uint32_t key = 0;
+        for (unsigned i = 0; i < Fields; ++i)
+            key += part[i][(record >> shift[i]) & mask[i]];
+        return key;
+    }
+};
+
+/// Calls f with the key_reader of the layout.
+template <typename F>
+void with_reader(const key_layout& layout, F&& f) {
+    switch (layout.field.size()) {
+    case 1: return f(key_reader<1>(layout));
+    case 2: return f(key_reader<2>(layout));
+    case 3: return f(key_reader<3>(layout));
+    case 4: return f(key_reader<4>(layout));
+    case 5: return f(key_reader<5>(layout));
+    case 6: return f(key_reader<6>(layout));
+    default: return f(key_reader<7>(layout));
+    }
+}
+
+/// Orders groups of storage indices that agree on the counted fields by the
+/// remaining ones, then by storage index. A group of at most largest_gather
+/// is gathered with its keys and sorted; a larger one is first split in
+/// place by its next field (counting, then swapping every index into its
+/// part), each part ordered the same way. Memory stays fixed whatever the
+/// sizes of the groups.
+class group_sorter {
+public:
+    group_sorter(const std::uint64_t* records, const rest_fields& rest) : records_(records), rest_(rest) {
+        if (rest_.fits_32_bits())
+            packed_.reserve(largest_gather);
+        else
+            gathered_.reserve(largest_gather);
+    }
+
+    void order(std::uint32_t* group, std::size_t size, std::size_t field = 0) {
+        if (size <= 1)
+            return;
+        if (field == rest_.field.size()) {
+            // The same key: storage order. Parts split before are out of it.
+            std::sort(group, group + size);
+            return;
+        }
+        if (size <= largest_gather && rest_.fits_32_bits()) {
+            // Key and index in one word sort faster.
+            packed_.clear();
+            for (std::size_t i = 0; i < size; ++i) {
+                if (i + 16 < size)
+                    __builtin_prefetch(records_ + group[i + 16]);
+                packed_.push_back(rest_.key(records_[group[i]]) << 32 | group[i]);
+            }
+            std::sort(packed_.begin(), packed_.end());
+            for (std::size_t i = 0; i < size; ++i)
+                group[i] = static_cast<std::uint32_t>(packed_[i]);
+            return;
+        }
+        if (size <= largest_gather) {
+            gathered_.clear();
+            for (std::size_t i = 0; i < size; ++i) {
+                if (i + 16 < size)
+                    __builtin_prefetch(records_ + group[i + 16]);
+                gathered_.push_back({rest_.key(records_[group[i]]), group[i]});
+            }
+            std::sort(gathered_.begin(), gathered_.end());
+            for (std::size_t i = 0; i < size; ++i)
+                group[i] = gathered_[i].index;
+            return;
+        }
+        const std::size_t parts = rest_.size[field];
+        std::vector<std::size_t> next(parts + 1, 0);
+        for (std::size_t i = 0; i < size; ++i)
+            ++next[rest_.value(field, records_[group[i]]) + 1];
+        std::partial_sum(next.begin(), next.end(), next.begin());
+        std::vector<std::size_t> end(next.begin() + 1, next.end());
+        for (std::size_t part = 0; part < parts; ++part)
+            while (next[part] < end[part]) {
+                std::uint32_t& here = group[next[part]];
+                const unsigned belongs = rest_.value(field, records_[here]);
+                if (belongs == part)
+                    ++next[part];
+                else
+                    std::swap(here, group[next[belongs]++]);
+            }
+        std::size_t begin = 0;
+        for (std::size_t part = 0; part < parts; ++part) {
+            order(group + begin, end[part] - begin, field + 1);
+            begin = end[part];
+        }
+    }
+
+private:
+    struct keyed {
+        std::uint64_t key;
+        std::uint32_t index;
+        bool operator<(const keyed& other) const {
+            return key != other.key ? key < other.key : index < other.index;
+        }
+    };
+
+    const std::uint64_t* records_;
+    const rest_fields& rest_;
+    std::vector<keyed> gathered_;
+    std::vector<std::uint64_t> packed_;
+};
+
+/// Storage indices are counted and placed in four consecutive ranges, two
+/// per thread, each with its own counters: a thread interleaves its two, so
+/// that runs of equal keys do not wait on one counter.
+constexpr unsigned ranges = 4;
+
+/// The display order of every scored timetable by the fields, ties in
+/// storage order: a counting sort over the leading fields, stable from
+/// storage order, then, when fields are left, each group of equal keys
+/// ordered by the rest.
 void order_by(timetable_set& set, const std::vector<unsigned>& fields) {
     const auto& scores = set.scores();
-    std::stable_sort(set.order().begin(), set.order().end(), [&](std::uint32_t a, std::uint32_t b) {
-        const auto& x = scores[a];
-        const auto& y = scores[b];
-        for (const unsigned f : fields)
-            if (x[f] != y[f])
-                return x[f] < y[f];
-        return false;
+    const std::uint64_t n = scores.size();
+    auto& order = set.order();
+    order.resize(n);
+    if (n == 0)
+        return;
+    const std::uint64_t* records = scores.packed();
+    const auto [counted, rest] = split_fields(fields, scores, largest_key_count);
+    const std::uint64_t keys = counted.count;
+    std::array<std::uint64_t, ranges + 1> bound{};
+    for (unsigned r = 0; r <= ranges; ++r)
+        bound[r] = n * r / ranges;
+
+    // Counts per range fit 32 bits (a set has at most 2^32 timetables), and
+    // so do the positions the counts turn into.
+    std::array<std::vector<std::uint32_t>, ranges> next;
+    for (auto& counts : next)
+        counts.assign(keys, 0);
+    std::uint32_t* const out = order.data();
+    std::vector<std::uint64_t> ends; // of every key's group, when groups are ordered further
+    with_reader(counted, [&](const auto& key) {
+        // Part p does ranges 2p and 2p + 1, step by step together.
+        const auto both = [&](unsigned part, const auto& step) {
+            const unsigned a = 2 * part;
+            const std::uint64_t length = bound[a + 1] - bound[a];
+            const std::uint64_t other = bound[a + 2] - bound[a + 1];
+            for (std::uint64_t i = 0; i < std::min(length, other); ++i) {
+                step(next[a], bound[a] + i);
+                step(next[a + 1], bound[a + 1] + i);
+            }
+            for (std::uint64_t i = other; i < length; ++i)
+                step(next[a], bound[a] + i);
+            for (std::uint64_t i = length; i < other; ++i)
+                step(next[a + 1], bound[a + 1] + i);
+        };
+        in_two_parts(n, [&](unsigned part) {
+            both(part, [&](std::vector<std::uint32_t>& counts, std::uint64_t t) { ++counts[key(records[t])]; });
+        });
+        std::uint64_t start = 0;
+        if (!rest.field.empty())
+            ends.resize(keys);
+        for (std::uint64_t k = 0; k < keys; ++k) {
+            for (auto& counts : next) {
+                const std::uint64_t count = counts[k];
+                counts[k] = static_cast<std::uint32_t>(start);
+                start += count;
+            }
+            if (!ends.empty())
+                ends[k] = start;
+        }
+        in_two_parts(n, [&](unsigned part) {
+            both(part, [&](std::vector<std::uint32_t>& at, std::uint64_t t) {
+                out[at[key(records[t])]++] = static_cast<std::uint32_t>(t);
+            });
+        });
+    });
+    if (rest.field.empty())
+        return;
+
+
+    // The groups are shared at the key where half the timetables are passed.
+    const auto middle = static_cast<std::uint64_t>(std::lower_bound(ends.begin(), ends.end(), n / 2) - ends.begin());
+    in_two_parts(n, [&](unsigned part) {
+        group_sorter sorter(records, rest);
+        std::uint64_t k = part == 0 ? 0 : middle;
+        std::uint64_t begin = k == 0 ? 0 : ends[k - 1];
+        for (const std::uint64_t until = part == 0 ? middle : keys; k < until; ++k) {
+            sorter.order(out + begin, ends[k] - begin);
+            begin = ends[k];
+        }
     });
 }
 
@@ -35,25 +504,15 @@ void sort_timetables(timetable_set& set, const std::vector<unsigned>& criteria, 
         return;
     const auto fields = score_fields_of(criteria, set.configuration().has_alternating_weeks());
     const std::uint64_t n = set.size();
-    auto& scores = set.scores();
-    auto& order = set.order();
-    const std::uint64_t m = scores.size();
-    if (m < n) {
-        // Room for every record first, so that a score and its order entry
-        // are always appended together.
-        scores.reserve(n);
-        order.reserve(n);
-        vorel::mediator::subtaskable_progress_tracker<vorel::mediator::EfficientProgressIndicator<std::function<void(int)>>>
-            tracker{vorel::mediator::EfficientProgressIndicator<std::function<void(int)>>(indicator)};
+    if (set.scores().size() < n) {
+        // All memory first: a sort that cannot have it fails before it
+        // changes anything.
+        set.scores().reserve(n);
+        set.order().reserve(n);
+        tracker_type tracker{vorel::mediator::EfficientProgressIndicator<std::function<void(int)>>(indicator)};
         tracker.BeginSubtasks(2);
-        tracker.BeginSubtasks(static_cast<unsigned>(std::min<std::uint64_t>(n - m, std::numeric_limits<unsigned>::max())));
-        const timetable_scorer scorer(set);
-        for (std::uint64_t t = m; t < n; ++t) {
-            scores.push_back(scorer.score(t));
-            order.push_back(static_cast<std::uint32_t>(t));
-            tracker.CompleteSubtask();
-        }
-        tracker.EndSubtasks();
+        auto scoring = tracker.GetProgressIndicatorForCurrentTask();
+        score_timetables(set, n, [&scoring](double fraction) { scoring(fraction); });
         tracker.CompleteSubtask();
         order_by(set, fields);
         tracker.CompleteSubtask();

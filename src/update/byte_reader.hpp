@@ -78,4 +78,11 @@ inline void append_i32_le(std::string& out, std::int32_t value) {
         out.push_back(static_cast<char>((raw >> shift) & 0xFFu));
 }
 
+/// Appends value as 8 little-endian bytes.
+inline void append_i64_le(std::string& out, std::int64_t value) {
+    const auto raw = static_cast<std::uint64_t>(value);
+    for (int shift = 0; shift < 64; shift += 8)
+        out.push_back(static_cast<char>((raw >> shift) & 0xFFu));
+}
+
 } // namespace kestrix::detail

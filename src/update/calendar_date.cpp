@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <ostream>
 
@@ -97,6 +98,12 @@ std::string calendar_date::text() const {
     const unsigned d = static_cast<unsigned>(ymd.day());
     return year_text + "-" + months[static_cast<unsigned>(ymd.month()) - 1] + "-" + (d < 10 ? "0" : "") +
            std::to_string(d);
+}
+
+std::string calendar_date::iso_text() const {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", year(), month(), day());
+    return text;
 }
 
 std::ostream& operator<<(std::ostream& out, calendar_date date) { return out << date.text(); }

@@ -1,4 +1,4 @@
-#include "faculty_website.hpp"
+#include "kestrix/faculty_website.hpp"
 
 #include "kestrix/build_settings.hpp"
 #include "network/http_client.hpp"

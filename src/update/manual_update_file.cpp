@@ -11,6 +11,12 @@ bool read_version(byte_reader& reader, version& v) {
     return reader.read_i32(v.major) && reader.read_i32(v.minor) && reader.read_i32(v.patch);
 }
 
+void append_version(std::string& out, const version& v) {
+    append_i32_le(out, v.major);
+    append_i32_le(out, v.minor);
+    append_i32_le(out, v.patch);
+}
+
 [[noreturn]] void short_list() {
     throw vorel::mediator::parser_error_t("Unable to read update1.dat", "unknown", "manual_update_file");
 }
@@ -45,6 +51,22 @@ std::vector<manual_update_file> read_manual_update_list(std::string_view bytes) 
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+std::string encode_manual_update_list(const std::vector<manual_update_file>& entries) {
+    std::string bytes;
+    append_i32_le(bytes, static_cast<std::int32_t>(static_cast<std::uint32_t>(entries.size())));
+    for (const auto& entry : entries) {
+        if (!is_plain_file_name(entry.name))
+            throw vorel::mediator::error_t("Not a plain file name: " + entry.name, "unknown", "manual_update_file");
+        bytes += entry.name;
+        bytes.push_back('\0');
+        append_version(bytes, entry.minimum);
+        append_version(bytes, entry.maximum);
+        bytes.push_back(entry.binary ? '\1' : '\0');
+        append_i32_le(bytes, entry.timestamp);
+    }
+    return bytes;
 }
 
 } // namespace kestrix::detail

@@ -26,4 +26,12 @@ UpdateFile read_update_file(std::string_view contents) {
     return record;
 }
 
+std::string encode_update_file(const UpdateFile& record) {
+    std::string bytes;
+    bytes.reserve(record_size);
+    append_i64_le(bytes, record.last_change);
+    append_i64_le(bytes, record.last_check);
+    return bytes;
+}
+
 } // namespace kestrix::detail

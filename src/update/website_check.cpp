@@ -1,6 +1,6 @@
 #include "kestrix/website_check.hpp"
 
-#include "faculty_website.hpp"
+#include "kestrix/faculty_website.hpp"
 #include "kestrix/last_update_record.hpp"
 #include "kestrix/update_sites.hpp"
 #include "network/http_client.hpp"
@@ -9,6 +9,16 @@
 #include <algorithm>
 
 namespace kestrix::detail {
+
+const char* situation_name(update_situation situation) {
+    switch (situation) {
+    case update_situation::not_connected: return "not_connected";
+    case update_situation::website_down: return "website_down";
+    case update_situation::up_to_date: return "up_to_date";
+    case update_situation::new_data: return "new_data";
+    }
+    return "";
+}
 
 calendar_date last_update_for_check(const std::filesystem::path& data_directory) {
     return read_last_update_date(data_directory).value_or(calendar_date(2007, 1, 1));

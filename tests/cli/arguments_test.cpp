@@ -67,6 +67,23 @@ TEST(CliArguments, ReadsTheFacultyPageAddressesOfADirectUpdate) {
     EXPECT_EQ(args.engineering_winter_url, "http://h/w.html");
 }
 
+TEST(CliArguments, ReadsPublishWithEveryOption) {
+    const auto out = parse_arguments({"publish", "--out", "site", "--min-version", "0.9.0", "--latest-version=1.0.0",
+                                      "--extra", "a.txt", "--extra", "b.txt", "--time", "2025-09-05"});
+    EXPECT_EQ(out.command, command_kind::publish);
+    EXPECT_EQ(out.site_out, std::filesystem::path("site"));
+    EXPECT_FALSE(out.site_check);
+    EXPECT_EQ(out.minimum_version, "0.9.0");
+    EXPECT_EQ(out.latest_version, "1.0.0");
+    EXPECT_EQ(out.extra_files, (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(out.publication_time, 1757030400);
+    EXPECT_EQ(parse_arguments({"publish", "--out", "site", "--time", "1757030400"}).publication_time, 1757030400);
+    // --check takes the website directory here, and is a flag for update.
+    const auto check = parse_arguments({"--data", "data", "publish", "--check", "site"});
+    EXPECT_EQ(check.site_check, std::filesystem::path("site"));
+    EXPECT_EQ(check.update, update_kind::none);
+}
+
 TEST(CliArguments, AFileNameMayFollowTheEndOfOptions) {
     EXPECT_EQ(parse_arguments({"generate", "--", "-odd.cld"}).file, std::filesystem::path("-odd.cld"));
 }
@@ -134,7 +151,17 @@ INSTANTIATE_TEST_SUITE_P(
         usage_case{"page_address_twice",
                    {"update", "--direct", "--engineering-fall-url", "http://h/f", "--engineering-fall-url", "http://h/g"},
                    "--engineering-fall-url given twice"},
-        usage_case{"empty_data", {"--data", "", "sessions"}, "--data needs a directory"}),
+        usage_case{"empty_data", {"--data", "", "sessions"}, "--data needs a directory"},
+        usage_case{"publish_without_mode", {"publish"}, "publish needs exactly one of --out DIR and --check DIR"},
+        usage_case{"publish_both_modes", {"publish", "--out", "a", "--check", "b"},
+                   "publish needs exactly one of --out DIR and --check DIR"},
+        usage_case{"publish_check_with_versions", {"publish", "--check", "a", "--min-version", "1.0.0"},
+                   "--min-version, --latest-version, --extra and --time are for --out"},
+        usage_case{"publish_bad_version", {"publish", "--out", "a", "--latest-version", "1.2"},
+                   "--latest-version needs a version MAJOR.MINOR.PATCH, got '1.2'"},
+        usage_case{"publish_bad_time", {"publish", "--out", "a", "--time", "2025-02-30"},
+                   "--time needs seconds since 1970-01-01 00:00 UTC or a date YYYY-MM-DD, got '2025-02-30'"},
+        usage_case{"out_outside_publish", {"update", "--check", "--out", "a"}, "update does not take --out"}),
     [](const testing::TestParamInfo<usage_case>& info) { return std::string(info.param.name); });
 
 } // namespace

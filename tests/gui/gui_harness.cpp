@@ -21,28 +21,13 @@ namespace {
 
 std::string ToStd(const wxString& text) { return std::string(text.utf8_str()); }
 
-// Sends the course load from where the wizard found it to generated
-// timetables, as a user finishing the wizard does.
-void DriveToGenerated(kestrix::detail::CourseLoad& load, const WizardChoices& choices) {
-    using kestrix::detail::course_load_state;
-    if (load.GetState() == course_load_state::empty) {
-        const auto sessions = load.GetStudySessions();
-        unsigned chosen = 0;
-        for (unsigned i = 0; i < sessions.size(); ++i)
-            if (sessions[i].is_default)
-                chosen = i;
-        load.SelectStudySession(chosen);
-        load.SelectCourses(choices.course_keys);
-    }
-    if (load.GetState() == course_load_state::courses_selected && load.GetConfigurationCount() == 0)
-        load.ComputeConfigurations();
-    if (load.GetState() == course_load_state::courses_selected) {
-        std::vector<unsigned> selected = choices.configurations;
-        if (selected.empty())
-            for (unsigned i = 0; i < load.GetConfigurationCount(); ++i)
-                selected.push_back(i);
-        load.SelectConfigurations(selected);
-    }
+// Sends a course load read from a file to generated timetables of all its
+// stored configurations.
+void DriveToGenerated(kestrix::detail::CourseLoad& load) {
+    std::vector<unsigned> selected;
+    for (unsigned i = 0; i < load.GetConfigurationCount(); ++i)
+        selected.push_back(i);
+    load.SelectConfigurations(selected);
     load.GenerateTimetables({[](int) {}, 1000}, {});
 }
 
@@ -131,19 +116,9 @@ int FileChosen::OnInvoked(FileDialog* dialog) const {
     return wxID_OK;
 }
 
-MessageBox CompleteWizard(GUIShell& shell, WizardChoices choices) {
-    return MessageBox("The course selection wizard is not available yet.", "Message", wxID_OK,
-                      [&shell, choices](wxMessageDialog&) {
-                          ASSERT_NE(shell.GetCourseLoad(), nullptr);
-                          DriveToGenerated(*shell.GetCourseLoad(), choices);
-                      });
-}
-
-MessageBox CancelWizard() { return MessageBox("The course selection wizard is not available yet.", "Message"); }
-
 void DisplayOpenedCourseLoad(GUIShell& shell) {
     ASSERT_NE(shell.GetCourseLoad(), nullptr);
-    DriveToGenerated(*shell.GetCourseLoad(), {});
+    DriveToGenerated(*shell.GetCourseLoad());
     shell.DisplayCourseLoad();
 }
 

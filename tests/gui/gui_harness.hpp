@@ -12,7 +12,13 @@
 //
 // The data: the process's single TimetableManager works on a temporary copy
 // of tests/fixtures/cli/data (the working directory while the tests run);
-// manager() gives it to tests.
+// manager() gives it to tests. Its "update.dat" records harness_today.
+//
+// The network: every test starts in the offline update environment, where
+// neither the program's website nor the faculty site answers (a refused
+// port on 127.0.0.1), today is harness_today (so the start-up data check
+// has nothing to do), and the browser only records addresses. Tests of the
+// updates put their own environment in force (update_support.hpp).
 //
 // Writing a test:
 //   - Bring the real main window up with ShellSession (optionally with a
@@ -24,14 +30,19 @@
 //   - Answer dialogs with wxTEST_DIALOG(code, expectations...): MessageBox(...)
 //     checks a message box's text and caption and gives the answer;
 //     FileChosen(path) or FileDialogCancelled() answers a file dialog.
-//   - CompleteWizard(...) stands for a user who finishes the course
-//     selection wizard with the given courses; the display then shows the
-//     timetables without a dialog.
+//   - The course selection wizard is driven through wizard_driver.hpp:
+//     CompleteWizard(choices) and CancelWizard() are the expectations of a
+//     user who finishes it with the given courses or cancels it; the
+//     display then shows the timetables without a dialog.
+//   - Let the program's own dialogs run for real, and act on them as a user
+//     does, with a DialogScript (dialog_script.hpp); the update tests get
+//     their servers, dates and data directory guard from update_support.hpp.
 //   - Wait with YieldUntil(condition), a bounded wxYield loop.
 //   - Find what the user sees with FindWindow<T>(root, label).
 
 #include "FileDialog.hpp"
 #include "GUIShell.hpp"
+#include "update/UpdateEnvironment.hpp"
 
 #include "vorel/core/error.hpp"
 
@@ -59,6 +70,14 @@ kestrix::detail::TimetableManager& manager();
 const std::filesystem::path& data_directory();
 /// tests/fixtures.
 std::filesystem::path fixtures_directory();
+
+/// The date recorded in the test data's "update.dat", and today's date in
+/// the offline update environment.
+inline const kestrix::detail::calendar_date harness_today{2025, 9, 1};
+/// The environment every test starts with (see above).
+kestrix::ui::UpdateEnvironment OfflineUpdateEnvironment();
+/// The addresses shown in the browser since the test process started.
+std::vector<std::string>& BrowserRequests();
 
 /// Yields to the event loop (events, pending events, idle) until condition
 /// holds or timeout passes; returns the last value of condition.
@@ -132,17 +151,6 @@ protected:
     int OnInvoked(FileDialog*) const override { return wxID_CANCEL; }
 };
 
-/// The wizard run by a user who selects the default study session and the
-/// courses given by key, keeps every configuration (or those given by
-/// index), generates the timetables and finishes. Stands in the place of the
-/// course selection wizard's own pages.
-struct WizardChoices {
-    std::vector<std::string> course_keys;
-    std::vector<unsigned> configurations; ///< empty: all
-};
-MessageBox CompleteWizard(GUIShell& shell, WizardChoices choices);
-/// The wizard closed by a user who cancels it.
-MessageBox CancelWizard();
 
 /// Drives the load open in shell from a file to generated timetables (all
 /// stored configurations) and displays it, as a finished wizard does.

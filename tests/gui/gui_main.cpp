@@ -6,7 +6,9 @@
 
 #include "VorelApp.hpp"
 
+#include "loopback_server.hpp"
 #include "support/temp_dir.hpp"
+#include "kestrix/last_update_record.hpp"
 #include "kestrix/timetable_manager.hpp"
 
 #include <wx/app.h>
@@ -40,6 +42,7 @@ protected:
 };
 
 UnexpectedDialogHook* fallback_hook = nullptr;
+std::optional<kestrix::test::refusing_port> nobody;
 
 void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
                   const wxString& message) {
@@ -54,7 +57,10 @@ public:
         std::filesystem::copy(fixtures_directory() / "cli" / "data", data_->path());
         the_data_directory = data_->path();
         std::filesystem::current_path(the_data_directory);
+        kestrix::detail::write_last_update_date(the_data_directory, harness_today);
         the_manager = &kestrix::detail::TimetableManager::Create("");
+        nobody.emplace();
+        offline_.emplace(OfflineUpdateEnvironment());
         hook_.Register();
         fallback_hook = &hook_;
         // Started from a timer, not a queued call: while a queued call of
@@ -69,6 +75,7 @@ public:
         return true;
     }
     int OnExit() override {
+        offline_.reset();
         std::filesystem::current_path(std::filesystem::temp_directory_path());
         data_.reset();
         return VorelApp::OnExit();
@@ -76,6 +83,7 @@ public:
 
 private:
     std::optional<kestrix::test::temp_dir> data_;
+    std::optional<kestrix::ui::ScopedUpdateEnvironment> offline_;
     UnexpectedDialogHook hook_;
     wxTimer start_;
 };
@@ -88,6 +96,22 @@ RealModalDialogs::~RealModalDialogs() { fallback_hook->Register(); }
 kestrix::detail::TimetableManager& manager() { return *the_manager; }
 const std::filesystem::path& data_directory() { return the_data_directory; }
 std::filesystem::path fixtures_directory() { return KESTRIX_TEST_FIXTURES_DIR; }
+
+kestrix::ui::UpdateEnvironment OfflineUpdateEnvironment() {
+    const std::string refused = "http://127.0.0.1:" + std::to_string(nobody->port()) + "/";
+    kestrix::ui::UpdateEnvironment environment;
+    environment.sites = {refused, refused + "ofr/timetable/winter/"};
+    environment.faculty_pages = {refused + "ofr/timetable/winter/", refused + "ofr/timetable/summer/",
+                                 refused + "timetable/fall.html", refused + "timetable/winter.html"};
+    environment.today = [] { return harness_today; };
+    environment.open_browser = [](const std::string& url) { BrowserRequests().push_back(url); };
+    return environment;
+}
+
+std::vector<std::string>& BrowserRequests() {
+    static std::vector<std::string> requests;
+    return requests;
+}
 
 } // namespace kestrix::gui_test
 

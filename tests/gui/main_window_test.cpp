@@ -1,4 +1,5 @@
 #include "gui_harness.hpp"
+#include "wizard_driver.hpp"
 
 #include "CommonTasksPanel.hpp"
 
@@ -20,7 +21,7 @@ using kestrix::detail::course_load_state;
 
 namespace {
 
-const WizardChoices year_and_spring{{"MAT137Y1", "HIS101H1"}, {}};
+const WizardChoices year_and_spring{{"MAT137Y1", "HIS101H1"}, {}, {}};
 const std::string two_configurations = "CLD3\ncourses_artsci.txt\tCHM247H1FS\ncourses_artsci.txt\tPHY131H1SF\n";
 const std::string save_prompt = "Would you like to save the currently open course load before closing it?";
 
@@ -29,14 +30,14 @@ bool SaveEnabled(GUIShell& shell) { return shell.GetMenuBar()->IsEnabled(GUIShel
 // File > New course load..., finished in the wizard: the display shows an
 // unsaved course load that has never had a file name.
 void NewFinishedCourseLoad(GUIShell& shell) {
-    wxTEST_DIALOG(SelectMenuItem(&shell, GUIShell::ID_FILE_NEW), CompleteWizard(shell, year_and_spring));
+    wxTEST_DIALOG(SelectMenuItem(&shell, GUIShell::ID_FILE_NEW), CompleteWizard(year_and_spring));
     ASSERT_TRUE(shell.GetTimetableViewer().IsDisplayed());
 }
 
 // File > Open course load... on path, and the wizard finished on it with all
 // its stored configurations.
 void OpenAndFinishWizard(GUIShell& shell, const std::filesystem::path& path) {
-    wxTEST_DIALOG(SelectMenuItem(&shell, GUIShell::ID_FILE_OPEN), FileChosen(path), CompleteWizard(shell, {}));
+    wxTEST_DIALOG(SelectMenuItem(&shell, GUIShell::ID_FILE_OPEN), FileChosen(path), CompleteWizard({}));
 }
 
 } // namespace
@@ -107,13 +108,14 @@ TEST(MainWindow, RealClickOnNewCourseLoadRunsTheWizardAndCancellingLeavesNoCours
     shell->Raise();
     YieldFor(std::chrono::milliseconds(100));
     bool wizard_ran = false;
-    auto cancel = MessageBox("The course selection wizard is not available yet.", "Message", wxID_OK,
-                             [&](wxMessageDialog&) {
-                                 wizard_ran = true;
-                                 // While the wizard runs, the new empty load is open.
-                                 ASSERT_NE(shell->GetCourseLoad(), nullptr);
-                                 EXPECT_EQ(shell->GetCourseLoad()->GetState(), course_load_state::empty);
-                             });
+    auto cancel = WizardShown([&](Wizard& wizard) {
+        wizard_ran = true;
+        // While the wizard runs, the new empty load is open.
+        ASSERT_NE(shell->GetCourseLoad(), nullptr);
+        EXPECT_EQ(shell->GetCourseLoad()->GetState(), course_load_state::empty);
+        EXPECT_TRUE(OnPage(wizard, wizard.GetStudySessionPage()));
+        wxTEST_DIALOG(PressCancel(wizard), CancelConfirmation());
+    });
     wxTEST_DIALOG(
         {
             wxUIActionSimulator mouse;
@@ -319,12 +321,12 @@ TEST(MainWindow, ChangeCoursesReturnsTheLoadToTheWizardWithItsSelection) {
     ASSERT_TRUE(shell->OpenCourseLoadInBackend(files.write("plan.cld", two_configurations).string()));
     DisplayOpenedCourseLoad(*shell);
     bool checked = false;
-    auto wizard = MessageBox("The course selection wizard is not available yet.", "Message", wxID_OK,
-                             [&](wxMessageDialog&) {
-                                 checked = true;
-                                 EXPECT_FALSE(shell->GetTimetableViewer().IsDisplayed());
-                                 EXPECT_EQ(shell->GetCourseLoad()->GetState(), course_load_state::courses_selected);
-                             });
+    auto wizard = WizardShown([&](Wizard& shown) {
+        checked = true;
+        EXPECT_FALSE(shell->GetTimetableViewer().IsDisplayed());
+        EXPECT_EQ(shell->GetCourseLoad()->GetState(), course_load_state::courses_selected);
+        wxTEST_DIALOG(PressCancel(shown), CancelConfirmation());
+    });
     wxCommandEvent press(wxEVT_BUTTON, GUIShell::ID_CHANGE_COURSES);
     wxTEST_DIALOG(shell->HandleWindowEvent(press), wizard);
     EXPECT_TRUE(checked);

@@ -5,6 +5,7 @@
 #include "gui_harness.hpp"
 
 #include "support/temp_dir.hpp"
+#include "kestrix/last_update_record.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -164,6 +165,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(display.ok());
         std::filesystem::copy(fixtures_directory() / "cli" / "data", data.path());
+        // Data updated today: the start-up data check has nothing to ask.
+        kestrix::detail::write_last_update_date(data.path(), kestrix::detail::calendar_date::local_today());
     }
 
     kestrix::test::temp_dir data;

@@ -1,4 +1,5 @@
 #include "gui_harness.hpp"
+#include "wizard_driver.hpp"
 
 #include "AppContext.hpp"
 #include "CommonTasksPanel.hpp"

@@ -3,6 +3,7 @@
 // page and from the Actions menu, and the menu's coming and going.
 #include "course_load_files.hpp"
 #include "modal_script.hpp"
+#include "wizard_driver.hpp"
 
 #include "ActivityConfigurationPanel.hpp"
 #include "SortTimetablesDialog.hpp"

@@ -1,5 +1,5 @@
 #include "kestrix/build_settings.hpp"
-#include "update/faculty_website.hpp"
+#include "kestrix/faculty_website.hpp"
 #include "network/http_client.hpp"
 
 #include "loopback_server.hpp"

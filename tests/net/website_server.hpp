@@ -5,6 +5,7 @@
 
 #include "loopback_server.hpp"
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,6 +26,11 @@ public:
     void remove(const std::string& name) {
         std::lock_guard lock(mutex_);
         files_.erase(name);
+    }
+    /// Answers requests for name only after waiting this long (a slow server).
+    void delay(const std::string& name, std::chrono::milliseconds wait) {
+        std::lock_guard lock(mutex_);
+        delays_[name] = wait;
     }
 
     /// "http://127.0.0.1:<port>/": the website base URL.
@@ -49,10 +55,19 @@ private:
     }
 
     void serve(server_connection& connection) {
+        const std::string name = path_of(connection.request());
+        std::chrono::milliseconds wait{0};
+        {
+            std::lock_guard lock(mutex_);
+            if (const auto slow = delays_.find(name); slow != delays_.end())
+                wait = slow->second;
+        }
+        if (wait.count() > 0 && !connection.pause(wait))
+            return;
         std::string response;
         {
             std::lock_guard lock(mutex_);
-            const auto found = files_.find(path_of(connection.request()));
+            const auto found = files_.find(name);
             response = found == files_.end()
                            ? loopback_server::response("HTTP/1.1 404 Not Found", "<html>Not Found</html>")
                            : loopback_server::response("HTTP/1.1 200 OK", found->second);
@@ -62,6 +77,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, std::string> files_;
+    std::map<std::string, std::chrono::milliseconds> delays_;
     loopback_server server_; // last: its thread uses the members above
 };
 

@@ -166,3 +166,39 @@ TEST(ManualUpdateApplies, DefaultsToThisProgram) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ManualUpdateListWriter, WritesTheLayoutTheReaderReadsBack) {
+    const std::vector<manual_update_file> entries{
+        {"sessions.txt", {0, 0, 0}, unbounded_version, false, 1700000000},
+        {"logo.png", {0, 9, 60}, {1, 2, 3}, true, -5},
+    };
+    const std::string encoded = kestrix::detail::encode_manual_update_list(entries);
+    EXPECT_EQ(encoded, bytes()
+                           .u32(2)
+                           .entry("sessions.txt", {0, 0, 0}, unbounded_version, 0, 1700000000)
+                           .entry("logo.png", {0, 9, 60}, {1, 2, 3}, 1, -5)
+                           .str());
+    const auto read = read_manual_update_list(encoded);
+    ASSERT_EQ(read.size(), 2u);
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].name, entries[i].name);
+        EXPECT_EQ(read[i].minimum, entries[i].minimum);
+        EXPECT_EQ(read[i].maximum, entries[i].maximum);
+        EXPECT_EQ(read[i].binary, entries[i].binary);
+        EXPECT_EQ(read[i].timestamp, entries[i].timestamp);
+    }
+    EXPECT_EQ(kestrix::detail::encode_manual_update_list({}), bytes().u32(0).str());
+}
+
+TEST(ManualUpdateListWriter, RefusesANameEveryReaderWouldDrop) {
+    for (const char* name : {"../update.dat", "sub/file.txt", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_ERROR_T(kestrix::detail::encode_manual_update_list({{name, {0, 0, 0}, unbounded_version, false, 0}}),
+                       vm::error_t, std::string("Not a plain file name: ") + name, "unknown", "manual_update_file");
+    }
+}
+
+} // namespace

@@ -71,3 +71,21 @@ TEST(UpdateFile, ShortStreamLeavesTheRecordUnchanged) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(UpdateFile, EncodesBothTimesAsEightLittleEndianBytesThatReadBack) {
+    for (const auto& [change, check] : {std::pair<std::int64_t, std::int64_t>{1388750400, 1388880000},
+                                        {4102444800, -86400},
+                                        {0, std::numeric_limits<std::int64_t>::min()}}) {
+        SCOPED_TRACE(change);
+        const UpdateFile record{change, check};
+        const std::string encoded = kestrix::detail::encode_update_file(record);
+        EXPECT_EQ(encoded, bytes().i64(change).i64(check).str());
+        const auto read = read_update_file(encoded);
+        EXPECT_EQ(read.last_change, change);
+        EXPECT_EQ(read.last_check, check);
+    }
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 // and the sorter read and keep about them.
 
 #include "generation/conflict_cache.hpp"
+#include "generation/score_list.hpp"
+#include "generation/unwritten_allocator.hpp"
 #include "generation/timetable_storage.hpp"
 #include "kestrix/decoded_timetable.hpp"
 
@@ -20,10 +22,8 @@ class meeting_section;
 class session;
 struct search_space;
 
-/// The score record of a timetable, one field per sort criterion (filled by
-/// sorting, sorting/timetable_score.hpp). 16-bit fields: the weekday balance
-/// of ordinary timetables passes 255.
-using timetable_score = std::array<std::uint16_t, 7>;
+/// Storage indices in display order.
+using timetable_order = std::vector<std::uint32_t, unwritten_allocator<std::uint32_t>>;
 
 class timetable_set {
 public:
@@ -73,10 +73,10 @@ public:
 
     /// What the sorter keeps: one score record per storage index from 0, the
     /// display order (empty: storage order), the criteria applied last.
-    std::vector<timetable_score>& scores() { return scores_; }
-    const std::vector<timetable_score>& scores() const { return scores_; }
-    std::vector<std::uint32_t>& order() { return order_; }
-    const std::vector<std::uint32_t>& order() const { return order_; }
+    score_list& scores() { return scores_; }
+    const score_list& scores() const { return scores_; }
+    timetable_order& order() { return order_; }
+    const timetable_order& order() const { return order_; }
     std::vector<unsigned>& criteria() { return criteria_; }
     const std::vector<unsigned>& criteria() const { return criteria_; }
 
@@ -94,8 +94,8 @@ private:
     timetable_storage storage_;
     bool complete_ = true;
     std::unordered_map<std::uint64_t, decoded_timetable> decoded_;
-    std::vector<timetable_score> scores_;
-    std::vector<std::uint32_t> order_;
+    score_list scores_;
+    timetable_order order_;
     std::vector<unsigned> criteria_;
 };
 

@@ -10,23 +10,29 @@ namespace kestrix::detail {
 class timetable_set;
 
 /// Orders the set's display order by the criteria ids, highest precedence
-/// first; timetables with equal scores keep their previous relative order.
+/// first; timetables with equal scores under the criteria keep storage
+/// order, whatever order an earlier sort left.
 ///
 /// Every id is looked up in the configuration's criteria table before
 /// anything changes: an unknown one fails through must_find ("Invalid
 /// timetable predicate id") with the order, the scores and the stored
-/// criteria untouched. An empty list changes nothing.
+/// criteria untouched. An empty list changes nothing. Memory for the records
+/// and the order of every timetable is taken before anything changes, so a
+/// sort that cannot have it throws std::bad_alloc with the set as it was.
 ///
-/// The first sort scores every timetable not yet scored, appending its
-/// storage index to the order, and reports progress; sorts that find every
-/// timetable scored report none. A stop requested through the indicator
-/// (gracefully_stop_exception) ends scoring: the scores and the order keep
-/// the timetables scored so far, in storage order, and a later sort resumes
-/// there. Since the order then holds storage indices 0 ... k - 1 in storage
-/// order, and a display index beyond the order shows the timetable of the
-/// same storage index (timetable_set::storage_index), every display index
-/// still shows a different timetable of the set. The criteria are stored
-/// only when the sort completes.
+/// The first sort scores every timetable not yet scored and reports
+/// progress (scoring takes the first half of the range); sorts that find
+/// every timetable scored report none. A large set is scored by two helper
+/// threads while the calling thread reports; reports always come on the
+/// calling thread. A stop requested through the indicator
+/// (gracefully_stop_exception) ends scoring at that report, the helpers
+/// after the chunk of timetables they are scoring: the scores and the order
+/// keep the timetables scored without a gap from storage index 0, the order
+/// in storage order, and a later sort resumes there. A display index beyond
+/// the order shows the timetable of the same storage index
+/// (timetable_set::storage_index), so every display index still shows a
+/// different timetable of the set. The criteria are stored only when the
+/// sort completes.
 void sort_timetables(timetable_set& set, const std::vector<unsigned>& criteria, const ProgressIndicator& indicator);
 
 } // namespace kestrix::detail

@@ -54,6 +54,8 @@ public:
     /// Four-digit year, English month abbreviation and two-digit day joined
     /// by hyphens: "2014-Jan-03".
     std::string text() const;
+    /// Four-digit year, two-digit month and day joined by hyphens: "2014-01-03".
+    std::string iso_text() const;
 
 private:
     constexpr explicit calendar_date(std::int32_t days) : days_(days) {}

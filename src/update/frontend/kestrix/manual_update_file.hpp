@@ -51,4 +51,10 @@ bool is_plain_file_name(std::string_view name);
 /// "unknown", source "manual_update_file").
 std::vector<manual_update_file> read_manual_update_list(std::string_view bytes);
 
+/// The bytes of "update1.dat" listing entries in order, in the layout
+/// read_manual_update_list reads. A name that is not a plain file name would
+/// be dropped by every reader: it throws error_t "Not a plain file name: " +
+/// name (source "manual_update_file") instead of being written.
+std::string encode_manual_update_list(const std::vector<manual_update_file>& entries);
+
 } // namespace kestrix::detail

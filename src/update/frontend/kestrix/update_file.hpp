@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 #include <string_view>
 
 namespace kestrix::detail {
@@ -31,5 +32,9 @@ struct UpdateFile {
 /// The record held in contents (the downloaded body of "update2.dat");
 /// failures as UpdateFile::read.
 UpdateFile read_update_file(std::string_view contents);
+
+/// The 16 bytes of record as the website publishes them; read_update_file
+/// reads them back unchanged.
+std::string encode_update_file(const UpdateFile& record);
 
 } // namespace kestrix::detail

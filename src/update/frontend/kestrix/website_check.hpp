@@ -23,6 +23,10 @@ enum class update_situation : int {
     new_data = 3,      ///< the website's data changed after the last update
 };
 
+/// "not_connected", "website_down", "up_to_date" or "new_data": the
+/// situation's name in reports.
+const char* situation_name(update_situation situation);
+
 /// Data older than this many days is worth a look elsewhere: at the faculty
 /// pages when the website has fallen behind, or a question to the user when
 /// the website cannot be reached.
