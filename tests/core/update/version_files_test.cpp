@@ -18,6 +18,8 @@ struct advice_case {
     version_advice expected;
 };
 
+void PrintTo(const advice_case& c, std::ostream* out) { *out << c.name; }
+
 class VersionAdvice : public testing::TestWithParam<advice_case> {};
 
 TEST_P(VersionAdvice, ForProgram0_9_65) {
