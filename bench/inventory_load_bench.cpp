@@ -5,8 +5,8 @@
 //
 // Usage: inventory_load_bench [DATA_DIR] [benchmark options]; by default the
 // bundled sample data directory.
-#include "inventory/inventory.hpp"
 #include "inventory/faculty_logic.hpp"
+#include "inventory/inventory.hpp"
 #include "study_session/study_session.hpp"
 
 #include <benchmark/benchmark.h>

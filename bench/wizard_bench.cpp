@@ -13,10 +13,10 @@
 #include "CourseSelectionWizardConfigurationHintsPage.hpp"
 #include "CourseSelectionWizardTimetableGenerationPage.hpp"
 
-#include "kestrix/course_load_state.hpp"
 #include "kestrix/course_load.hpp"
-#include "timetable_manager/course_timetables.hpp"
+#include "kestrix/course_load_state.hpp"
 #include "kestrix/timetable_snapshot.hpp"
+#include "timetable_manager/course_timetables.hpp"
 
 #include <wx/app.h>
 #include <wx/gauge.h>

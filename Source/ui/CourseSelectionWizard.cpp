@@ -8,8 +8,8 @@
 #include "exception_text.hpp"
 #include "text_conversion.hpp"
 
-#include "kestrix/course_load_state.hpp"
 #include "kestrix/course_load.hpp"
+#include "kestrix/course_load_state.hpp"
 #include "vorel/core/error.hpp"
 
 #include <wx/msgdlg.h>

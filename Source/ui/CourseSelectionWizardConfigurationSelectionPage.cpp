@@ -5,8 +5,8 @@
 #include "CourseSelectionWizardCourseSelectionPage.hpp"
 #include "CourseSelectionWizardTimetableGenerationPage.hpp"
 
-#include "kestrix/course_load_state.hpp"
 #include "kestrix/course_load.hpp"
+#include "kestrix/course_load_state.hpp"
 
 #include <wx/checkbox.h>
 #include <wx/msgdlg.h>

@@ -4,8 +4,8 @@
 #include "CourseSelectionWizardTimetableGenerationPage.hpp"
 #include "text_conversion.hpp"
 
-#include "kestrix/course_load_state.hpp"
 #include "kestrix/course_load.hpp"
+#include "kestrix/course_load_state.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/wx/BackForthButtonPanel.hpp"
 #include "vorel/wx/ListBoxWithLabel.hpp"

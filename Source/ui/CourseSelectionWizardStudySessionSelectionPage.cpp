@@ -2,8 +2,8 @@
 
 #include "text_conversion.hpp"
 
-#include "kestrix/course_load_state.hpp"
 #include "kestrix/course_load.hpp"
+#include "kestrix/course_load_state.hpp"
 
 #include <wx/radiobut.h>
 #include <wx/sizer.h>

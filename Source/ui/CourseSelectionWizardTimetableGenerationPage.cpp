@@ -7,8 +7,8 @@
 #include "stoppable_run.hpp"
 #include "text_conversion.hpp"
 
-#include "kestrix/course_load_state.hpp"
 #include "kestrix/course_load.hpp"
+#include "kestrix/course_load_state.hpp"
 #include "vorel/core/error.hpp"
 
 #include <wx/gauge.h>

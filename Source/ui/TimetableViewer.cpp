@@ -3,8 +3,8 @@
 #include "TimetableViewerPanels.hpp"
 #include "text_conversion.hpp"
 
-#include "kestrix/course_load.hpp"
 #include "kestrix/build_settings.hpp"
+#include "kestrix/course_load.hpp"
 
 #include <wx/frame.h>
 #include <wx/menu.h>

@@ -6,8 +6,8 @@
 #include "text_conversion.hpp"
 
 #include "kestrix-ui/timetable_painter.hpp"
-#include "kestrix/decoded_timetable.hpp"
 #include "kestrix/course_load.hpp"
+#include "kestrix/decoded_timetable.hpp"
 
 #include <wx/button.h>
 #include <wx/msgdlg.h>

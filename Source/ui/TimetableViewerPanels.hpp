@@ -11,8 +11,8 @@
 
 #include "TimetableViewer.hpp"
 
-#include "kestrix/configuration_description.hpp"
 #include "kestrix-ui/timetable_drawer.hpp"
+#include "kestrix/configuration_description.hpp"
 
 #include <wx/panel.h>
 #include <wx/scrolwin.h>

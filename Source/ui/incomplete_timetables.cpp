@@ -1,7 +1,7 @@
 #include "incomplete_timetables.hpp"
 
-#include "kestrix/memory_budget.hpp"
 #include "kestrix/course_load.hpp"
+#include "kestrix/memory_budget.hpp"
 
 namespace kestrix::ui {
 

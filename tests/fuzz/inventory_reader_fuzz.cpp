@@ -1,8 +1,8 @@
 // Fuzz entry point: any bytes as the text of an inventory file. Reading either
 // fails with an error_t or gives data that prints and reads back to exactly
 // the same data.
-#include "inventory/inventory.hpp"
 #include "inventory/faculty_logic.hpp"
+#include "inventory/inventory.hpp"
 #include "vorel/core/error.hpp"
 
 #include "core/inventory/inventory_dump.hpp"

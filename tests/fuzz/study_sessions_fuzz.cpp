@@ -1,10 +1,10 @@
 // Fuzz entry point: any bytes as the text of "sessions.txt" over the three
 // inventories. Reading either fails with an error_t or gives sessions with
 // exactly one default, each listing at least one inventory.
-#include "inventory/inventory.hpp"
 #include "inventory/faculty_logic.hpp"
-#include "vorel/core/error.hpp"
+#include "inventory/inventory.hpp"
 #include "study_session/study_session.hpp"
+#include "vorel/core/error.hpp"
 
 #include <algorithm>
 #include <cstdint>

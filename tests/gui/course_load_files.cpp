@@ -1,7 +1,7 @@
 #include "course_load_files.hpp"
 
-#include "support/temp_dir.hpp"
 #include "kestrix/course_load.hpp"
+#include "support/temp_dir.hpp"
 
 namespace kestrix::gui_test {
 

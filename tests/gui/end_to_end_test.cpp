@@ -11,8 +11,8 @@
 #include "SortTimetablesDialog.hpp"
 #include "TimetableViewerPanels.hpp"
 
-#include "support/temp_dir.hpp"
 #include "kestrix/course_load.hpp"
+#include "support/temp_dir.hpp"
 #include "vorel/wx/BackForthButtonPanel.hpp"
 #include "vorel/wx/ListBoxWithLabel.hpp"
 

@@ -5,9 +5,9 @@
 
 #include "VorelApp.hpp"
 
-#include "support/temp_dir.hpp"
 #include "kestrix/build_settings.hpp"
 #include "kestrix/course_load.hpp"
+#include "support/temp_dir.hpp"
 
 #include <wx/aboutdlg.h>
 #include <wx/button.h>

@@ -4,8 +4,8 @@
 
 #include "gui_harness.hpp"
 
-#include "support/temp_dir.hpp"
 #include "kestrix/last_update_record.hpp"
+#include "support/temp_dir.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -6,8 +6,8 @@
 #include "VorelApp.hpp"
 #include "exception_text.hpp"
 
-#include "support/temp_dir.hpp"
 #include "kestrix/course_load.hpp"
+#include "support/temp_dir.hpp"
 #include "vorel/core/error.hpp"
 
 #include <wx/button.h>

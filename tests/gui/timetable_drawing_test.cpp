@@ -5,8 +5,8 @@
 #include "kestrix-ui/timetable_drawer.hpp"
 #include "kestrix-ui/timetable_painter.hpp"
 
-#include "kestrix/decoded_timetable.hpp"
 #include "kestrix/course_load.hpp"
+#include "kestrix/decoded_timetable.hpp"
 #include "vorel/core/error.hpp"
 
 #include <wx/bitmap.h>

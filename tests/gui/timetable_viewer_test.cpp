@@ -9,8 +9,8 @@
 #include "SortTimetablesDialog.hpp"
 #include "TimetableViewerPanels.hpp"
 
-#include "kestrix/course_load.hpp"
 #include "kestrix/build_settings.hpp"
+#include "kestrix/course_load.hpp"
 #include "vorel/wx/BackForthButtonPanel.hpp"
 #include "vorel/wx/ListBoxWithLabel.hpp"
 

@@ -10,10 +10,10 @@
 #include "update/UpdateManager.hpp"
 #include "update/UpdateProgressDialog.hpp"
 
-#include "support/temp_dir.hpp"
 #include "kestrix/course_load.hpp"
-#include "kestrix/timetable_manager.hpp"
 #include "kestrix/last_update_record.hpp"
+#include "kestrix/timetable_manager.hpp"
+#include "support/temp_dir.hpp"
 
 #include <wx/statusbr.h>
 

@@ -9,8 +9,8 @@
 #include "update/UpdateProgressDialog.hpp"
 #include "update/VersionDialogs.hpp"
 
-#include "kestrix/timetable_manager.hpp"
 #include "kestrix/last_update_record.hpp"
+#include "kestrix/timetable_manager.hpp"
 #include "kestrix/update_file.hpp"
 
 #include <wx/app.h>

@@ -10,12 +10,12 @@
 #include "update/UpdateManager.hpp"
 #include "update/UpdateProgressDialog.hpp"
 
-#include "support/temp_dir.hpp"
-#include "kestrix/timetable_manager.hpp"
 #include "kestrix/build_settings.hpp"
 #include "kestrix/last_update_record.hpp"
+#include "kestrix/timetable_manager.hpp"
 #include "kestrix/update_jobs.hpp"
 #include "kestrix/update_sites.hpp"
+#include "support/temp_dir.hpp"
 #include "vorel/core/error.hpp"
 #include "vorel/wx/TwoButtonPanel.hpp"
 

@@ -11,9 +11,9 @@
 
 #include "update/UpdateProgressDialog.hpp"
 
-#include "support/temp_dir.hpp"
 #include "kestrix/course_load.hpp"
 #include "kestrix/last_update_record.hpp"
+#include "support/temp_dir.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

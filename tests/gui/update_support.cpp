@@ -1,10 +1,10 @@
 #include "update_support.hpp"
 
-#include "support/temp_dir.hpp"
 #include "inventory/data_directory_lock.hpp"
-#include "timetable_manager/course_timetables.hpp"
-#include "kestrix/timetable_manager.hpp"
 #include "kestrix/last_update_record.hpp"
+#include "kestrix/timetable_manager.hpp"
+#include "support/temp_dir.hpp"
+#include "timetable_manager/course_timetables.hpp"
 
 #include <algorithm>
 #include <chrono>

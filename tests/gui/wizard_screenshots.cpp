@@ -7,9 +7,9 @@
 #include "wizard_driver.hpp"
 
 #include "kestrix/course_load.hpp"
-#include "timetable_manager/course_timetables.hpp"
 #include "kestrix/timetable_manager.hpp"
 #include "kestrix/timetable_snapshot.hpp"
+#include "timetable_manager/course_timetables.hpp"
 
 #include <wx/gauge.h>
 

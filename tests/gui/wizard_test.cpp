@@ -8,13 +8,13 @@
 #include "TimetableViewerPanels.hpp"
 #include "incomplete_timetables.hpp"
 
+#include "kestrix/course_load.hpp"
 #include "kestrix/course_load_state.hpp"
 #include "kestrix/missing_entries.hpp"
-#include "support/temp_dir.hpp"
-#include "kestrix/course_load.hpp"
-#include "timetable_manager/course_timetables.hpp"
 #include "kestrix/timetable_manager.hpp"
 #include "kestrix/timetable_snapshot.hpp"
+#include "support/temp_dir.hpp"
+#include "timetable_manager/course_timetables.hpp"
 #include "vorel/wx/BackForthButtonPanel.hpp"
 
 #include <wx/button.h>

@@ -1,9 +1,9 @@
 // The Direct Update job: faculty pages generated from inventory files and
 // served on 127.0.0.1, then the date of the update recorded.
-#include "timetable_manager/course_timetables.hpp"
-#include "timetable_manager/timetable_data_store.hpp"
 #include "kestrix/last_update_record.hpp"
 #include "kestrix/update_jobs.hpp"
+#include "timetable_manager/course_timetables.hpp"
+#include "timetable_manager/timetable_data_store.hpp"
 #include "vorel/core/error.hpp"
 
 #include "core/timetable_manager/data_directory_files.hpp"

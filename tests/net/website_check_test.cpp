@@ -1,9 +1,9 @@
 // The website as a data source and the check for new data, against servers
 // on 127.0.0.1.
 #include "kestrix/build_settings.hpp"
-#include "update/kestrix_website_source.hpp"
 #include "kestrix/update_sites.hpp"
 #include "kestrix/website_check.hpp"
+#include "update/kestrix_website_source.hpp"
 
 #include "core/update/bytes.hpp"
 #include "loopback_server.hpp"

@@ -1,12 +1,12 @@
 // The website update end to end: a website on 127.0.0.1 serving inventory
 // files and the update lists, a real data directory, real course data.
-#include "timetable_manager/course_timetables.hpp"
-#include "timetable_manager/timetable_data_store.hpp"
-#include "update/kestrix_website_source.hpp"
 #include "kestrix/last_update_record.hpp"
 #include "kestrix/update_jobs.hpp"
 #include "kestrix/update_sites.hpp"
 #include "kestrix/website_check.hpp"
+#include "timetable_manager/course_timetables.hpp"
+#include "timetable_manager/timetable_data_store.hpp"
+#include "update/kestrix_website_source.hpp"
 
 #include "core/timetable_manager/data_directory_files.hpp"
 #include "core/update/bytes.hpp"

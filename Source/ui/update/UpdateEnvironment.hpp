@@ -9,8 +9,8 @@
 // It also holds what the update subsystem remembers for the rest of a run:
 // a replaced environment starts a fresh run.
 
-#include "kestrix/faculty_sites.hpp"
 #include "kestrix/calendar_date.hpp"
+#include "kestrix/faculty_sites.hpp"
 #include "kestrix/update_sites.hpp"
 
 #include <functional>

@@ -7,9 +7,9 @@
 #include "update/UpdateEnvironment.hpp"
 #include "update/UpdateProgressDialog.hpp"
 
-#include "kestrix/timetable_manager.hpp"
 #include "kestrix/faculty_website.hpp"
 #include "kestrix/last_update_record.hpp"
+#include "kestrix/timetable_manager.hpp"
 #include "kestrix/update_jobs.hpp"
 #include "kestrix/website_check.hpp"
 #include "vorel/core/error.hpp"

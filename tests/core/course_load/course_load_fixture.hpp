@@ -3,10 +3,10 @@
 // tests/fixtures/course_load: "data", and "data_changed", the same data a
 // year later (CHM247H1 without its spring session, PHY131H1 gone).
 
-#include "kestrix/course_load_records.hpp"
 #include "kestrix/course_load.hpp"
-#include "timetable_manager/course_timetables.hpp"
+#include "kestrix/course_load_records.hpp"
 #include "kestrix/timetable_snapshot.hpp"
+#include "timetable_manager/course_timetables.hpp"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,8 +2,8 @@
 // has, built once for every front end.
 #include "kestrix/missing_entries.hpp"
 
-#include "kestrix/course_load.hpp"
 #include "core/course_load/course_load_fixture.hpp"
+#include "kestrix/course_load.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "inventory/inventory.hpp"
 #include "inventory/faculty_logic.hpp"
+#include "inventory/inventory.hpp"
 
 #include "core/activity/section_list.hpp"
 #include "support/expect_error.hpp"

@@ -1,6 +1,6 @@
+#include "inventory/faculty_logic.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/inventory_token_stream.hpp"
-#include "inventory/faculty_logic.hpp"
 
 #include "core/inventory/inventory_dump.hpp"
 #include "support/expect_error.hpp"

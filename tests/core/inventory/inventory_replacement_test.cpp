@@ -2,9 +2,9 @@
 
 #include "inventory/data_directory_lock.hpp"
 
+#include "inventory/faculty_logic.hpp"
 #include "inventory/inventory.hpp"
 #include "inventory/inventory_token_stream.hpp"
-#include "inventory/faculty_logic.hpp"
 
 #include "support/expect_error.hpp"
 #include "support/temp_dir.hpp"

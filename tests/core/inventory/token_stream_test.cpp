@@ -1,5 +1,5 @@
-#include "inventory/inventory_token_stream.hpp"
 #include "inventory/faculty_logic.hpp"
+#include "inventory/inventory_token_stream.hpp"
 
 #include "support/expect_error.hpp"
 

@@ -1,9 +1,9 @@
 #include "parsers/artsci_fall_winter_parser.hpp"
 #include "parsers/artsci_summer_parser.hpp"
 
-#include "inventory/inventory_token_stream.hpp"
 #include "core/parsers/token_text.hpp"
 #include "inventory/faculty_logic.hpp"
+#include "inventory/inventory_token_stream.hpp"
 #include "support/expect_error.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "parsers/engineering_parser.hpp"
 
-#include "inventory/inventory_token_stream.hpp"
 #include "core/parsers/token_text.hpp"
+#include "inventory/inventory_token_stream.hpp"
 #include "support/expect_error.hpp"
 
 #include <gtest/gtest.h>

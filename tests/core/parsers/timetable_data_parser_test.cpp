@@ -2,9 +2,9 @@
 #include "parsers/engineering_parser.hpp"
 #include "parsers/timetable_data_parser.hpp"
 
-#include "inventory/inventory_token_stream.hpp"
 #include "core/parsers/token_text.hpp"
 #include "inventory/faculty_logic.hpp"
+#include "inventory/inventory_token_stream.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,15 +3,15 @@
 // the same file when it is saved and read again; the whole directory loads the
 // way the program loads it at start-up.
 
+#include "../inventory/inventory_dump.hpp"
 #include "activity/activity.hpp"
-#include "inventory/inventory.hpp"
 #include "inventory/faculty_logic.hpp"
+#include "inventory/inventory.hpp"
+#include "kestrix/timetable_snapshot.hpp"
 #include "study_session/study_session.hpp"
 #include "support/temp_dir.hpp"
 #include "timetable_manager/course_timetables.hpp"
 #include "timetable_manager/timetable_data_store.hpp"
-#include "kestrix/timetable_snapshot.hpp"
-#include "../inventory/inventory_dump.hpp"
 
 #include <gtest/gtest.h>
 

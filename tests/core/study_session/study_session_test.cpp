@@ -1,7 +1,7 @@
 #include "study_session/study_session.hpp"
 
-#include "inventory/inventory.hpp"
 #include "inventory/faculty_logic.hpp"
+#include "inventory/inventory.hpp"
 
 #include "support/expect_error.hpp"
 #include "support/temp_dir.hpp"

@@ -3,10 +3,10 @@
 #include "faculty_site.hpp"
 
 #include "inventory/data_directory_lock.hpp"
-#include "timetable_manager/course_timetables.hpp"
-#include "timetable_manager/timetable_data_store.hpp"
 #include "support/expect_error.hpp"
 #include "support/temp_dir.hpp"
+#include "timetable_manager/course_timetables.hpp"
+#include "timetable_manager/timetable_data_store.hpp"
 #include "vorel/core/progress_indicator.hpp"
 
 #include <gtest/gtest.h>

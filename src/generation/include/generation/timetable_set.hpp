@@ -4,8 +4,8 @@
 
 #include "generation/conflict_cache.hpp"
 #include "generation/score_list.hpp"
-#include "generation/unwritten_allocator.hpp"
 #include "generation/timetable_storage.hpp"
+#include "generation/unwritten_allocator.hpp"
 #include "kestrix/decoded_timetable.hpp"
 
 #include <array>
