@@ -114,7 +114,7 @@ void Sort(benchmark::State& state) {
         start = now();
         sort_timetables(set, {more_days_off, less_morning_classes}, gauge);
         first.add(since(start));
-        kept = static_cast<double>(set.scores().capacity() * sizeof(*set.scores().packed()) +
+        kept = static_cast<double>(set.scores().capacity() * score_list::record_bytes +
                                    set.order().capacity() * sizeof(set.order()[0])) /
                static_cast<double>(count);
         peak = static_cast<double>(resident_bytes("VmHWM") - before) / static_cast<double>(count);

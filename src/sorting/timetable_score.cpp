@@ -283,7 +283,10 @@ struct score_stream::state {
     bool by_terms = false;
     std::array<std::array<std::uint64_t, 2>, 2> term_bits{};
     std::array<std::vector<unsigned>, 2> term_positions;
-    std::array<std::array<std::uint64_t, 2>, 2> term_key{};
+    // The key and sums of each term's last lookup: consecutive timetables
+    // mostly change the choices of one term only.
+    std::array<std::array<std::uint64_t, 2>, 2> term_key{
+        {{~std::uint64_t{0}, ~std::uint64_t{0}}, {~std::uint64_t{0}, ~std::uint64_t{0}}}};
     std::array<sums, 2> term_sums{};
     std::array<std::vector<table_entry>, 2> term_table;
 
@@ -320,6 +323,9 @@ struct score_stream::state {
 
 const sums& score_stream::state::of_term(unsigned term, const std::uint8_t* packed, std::uint64_t lo,
                                           std::uint64_t hi) {
+    if (lo == term_key[term][0] && hi == term_key[term][1])
+        return term_sums[term];
+    term_key[term] = {lo, hi};
     table_entry& entry = term_table[term][slot_of(lo, hi)];
     if (entry.lo != lo || entry.hi != hi) [[unlikely]] {
         entry.lo = lo;
@@ -334,7 +340,8 @@ const sums& score_stream::state::of_term(unsigned term, const std::uint8_t* pack
         for (unsigned d = 0; d < 5; ++d)
             entry.value = entry.value + day_sums(d, term == 0 ? day_cells{cells[d], 0} : day_cells{0, cells[d]});
     }
-    return entry.value;
+    term_sums[term] = entry.value;
+    return term_sums[term];
 }
 
 inline std::uint64_t score_stream::state::record(const std::uint8_t* packed) {

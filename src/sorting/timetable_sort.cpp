@@ -37,6 +37,9 @@ constexpr std::uint64_t shared_work_threshold = std::uint64_t{1} << 17;
 /// waits for at most one chunk.
 constexpr std::uint64_t scoring_chunks = 4096;
 constexpr std::uint64_t largest_chunk = std::uint64_t{1} << 16;
+/// Records made at once before they are spread over the planes: small
+/// enough to stay in the first-level cache.
+constexpr std::size_t scoring_batch = 512;
 
 /// The most keys the counting sort counts at once: its counters take 4 MB
 /// per range.
@@ -125,10 +128,15 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
             return std::nullopt;
         return next++;
     };
-    const auto score = [&](score_stream& stream, std::uint64_t c) {
-        const std::uint64_t from = scored + c * chunk;
-        const std::uint64_t to = std::min(n, from + chunk);
-        stream.score(from, to, scores.packed() + from);
+    // Records are made a batch at a time in a buffer of the stream's and
+    // spread over the planes from there.
+    const auto score = [&](score_stream& stream, std::vector<std::uint64_t>& batch, std::uint64_t c) {
+        const std::uint64_t end = std::min(n, scored + (c + 1) * chunk);
+        for (std::uint64_t from = scored + c * chunk; from < end; from += batch.size()) {
+            const std::uint64_t to = std::min(end, from + batch.size());
+            stream.score(from, to, batch.data());
+            scores.store(from, batch.data(), to - from);
+        }
     };
     const auto advance = [&] {
         while (whole < chunks && done[whole])
@@ -141,6 +149,9 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
     streams.emplace_back(set);
     if (shared)
         streams.emplace_back(set);
+    std::array<std::vector<std::uint64_t>, 2> batches;
+    for (auto& batch : batches)
+        batch.resize(scoring_batch);
     // Whatever throws from here on leaves the records scored without a gap.
     scores.resize_for_overwrite(n);
     std::array<std::unique_ptr<helper_thread>, 2> helpers;
@@ -152,7 +163,7 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
             }
             auto helper = std::make_unique<helper_thread>([&, h] {
                 while (const auto c = take()) {
-                    score(streams[h], *c);
+                    score(streams[h], batches[h], *c);
                     const std::lock_guard lock(guard);
                     done[*c] = true;
                     finished.notify_one();
@@ -190,7 +201,7 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
             lock.unlock();
         } else {
             while (const auto c = take()) {
-                score(streams[0], *c);
+                score(streams[0], batches[0], *c);
                 done[*c] = true;
                 advance();
                 report(fraction());
@@ -226,6 +237,28 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
         scores.include_bounds(stream.low(), stream.high());
 }
 
+/// Reads one field of the records from its planes.
+struct field_reader {
+    const std::uint8_t* low = nullptr;
+    const std::uint8_t* high = nullptr;
+    unsigned shift = 0;
+    unsigned mask = 0;
+
+    field_reader() = default;
+    field_reader(const score_list& scores, unsigned field) {
+        const auto where = planes_of_field(field);
+        low = scores.plane(where.low);
+        high = scores.plane(where.high);
+        shift = where.shift;
+        mask = where.mask;
+    }
+    unsigned operator()(std::uint64_t t) const {
+        if (mask == 0xFF) // a byte-wide field, in one plane
+            return low[t];
+        return ((low[t] | unsigned{high[t]} << 8) >> shift) & mask;
+    }
+};
+
 /// The key of a record under the leading fields of a sort: the fields'
 /// distances from their lowest values, the first field most significant,
 /// read from one table per field.
@@ -245,15 +278,20 @@ struct rest_fields {
     std::vector<std::uint64_t> low;
     std::vector<std::uint64_t> size;
     std::vector<std::uint64_t> weight;
+    /// Where each field is read.
+    std::vector<field_reader> reader;
 
-    unsigned value(std::size_t i, std::uint64_t record) const {
-        return static_cast<unsigned>(packed_score_field(record, field[i]) - low[i]);
-    }
-    std::uint64_t key(std::uint64_t record) const {
+    unsigned value(std::size_t i, std::uint64_t t) const { return static_cast<unsigned>(reader[i](t) - low[i]); }
+    std::uint64_t key(std::uint64_t t) const {
         std::uint64_t k = 0;
         for (std::size_t i = 0; i < field.size(); ++i)
-            k += value(i, record) * weight[i];
+            k += value(i, t) * weight[i];
         return k;
+    }
+    /// Asks for the planes of storage index t to be brought into cache.
+    void prefetch(std::uint64_t t) const {
+        for (const auto& r : reader)
+            __builtin_prefetch(r.low + t);
     }
     bool fits_32_bits() const { return field.empty() || weight[0] * size[0] <= std::uint64_t{1} << 32; }
 };
@@ -288,6 +326,7 @@ std::pair<key_layout, rest_fields> split_fields(const std::vector<unsigned>& fie
         rest.low.insert(rest.low.begin(), scores.low()[fields[i]]);
         rest.size.insert(rest.size.begin(), sizes[i]);
         rest.weight.insert(rest.weight.begin(), weight);
+        rest.reader.insert(rest.reader.begin(), field_reader(scores, fields[i]));
         weight *= sizes[i];
     }
     return made;
@@ -297,35 +336,33 @@ std::pair<key_layout, rest_fields> split_fields(const std::vector<unsigned>& fie
 template <unsigned Fields>
 struct key_reader {
     std::array<const std::uint32_t*, Fields> part;
-    std::array<unsigned, Fields> shift;
-    std::array<std::uint64_t, Fields> mask;
+    std::array<field_reader, Fields> field;
 
-    explicit key_reader(const key_layout& layout) {
+    key_reader(const key_layout& layout, const score_list& scores) {
         for (unsigned i = 0; i < Fields; ++i) {
             part[i] = layout.part[i].data();
-            shift[i] = packed_score_shift[layout.field[i]];
-            mask[i] = packed_score_mask[layout.field[i]];
+            field[i] = field_reader(scores, layout.field[i]);
         }
     }
-    std::uint32_t operator()(std::uint64_t record) const {
+    std::uint32_t operator()(std::uint64_t t) const {
         std::uint32_t key = 0;
         for (unsigned i = 0; i < Fields; ++i)
-            key += part[i][(record >> shift[i]) & mask[i]];
+            key += part[i][field[i](t)];
         return key;
     }
 };
 
 /// Calls f with the key_reader of the layout.
 template <typename F>
-void with_reader(const key_layout& layout, F&& f) {
+void with_reader(const key_layout& layout, const score_list& scores, F&& f) {
     switch (layout.field.size()) {
-    case 1: return f(key_reader<1>(layout));
-    case 2: return f(key_reader<2>(layout));
-    case 3: return f(key_reader<3>(layout));
-    case 4: return f(key_reader<4>(layout));
-    case 5: return f(key_reader<5>(layout));
-    case 6: return f(key_reader<6>(layout));
-    default: return f(key_reader<7>(layout));
+    case 1: return f(key_reader<1>(layout, scores));
+    case 2: return f(key_reader<2>(layout, scores));
+    case 3: return f(key_reader<3>(layout, scores));
+    case 4: return f(key_reader<4>(layout, scores));
+    case 5: return f(key_reader<5>(layout, scores));
+    case 6: return f(key_reader<6>(layout, scores));
+    default: return f(key_reader<7>(layout, scores));
     }
 }
 
@@ -337,7 +374,7 @@ void with_reader(const key_layout& layout, F&& f) {
 /// sizes of the groups.
 class group_sorter {
 public:
-    group_sorter(const std::uint64_t* records, const rest_fields& rest) : records_(records), rest_(rest) {
+    explicit group_sorter(const rest_fields& rest) : rest_(rest) {
         if (rest_.fits_32_bits())
             packed_.reserve(largest_gather);
         else
@@ -357,8 +394,8 @@ public:
             packed_.clear();
             for (std::size_t i = 0; i < size; ++i) {
                 if (i + 16 < size)
-                    __builtin_prefetch(records_ + group[i + 16]);
-                packed_.push_back(rest_.key(records_[group[i]]) << 32 | group[i]);
+                    rest_.prefetch(group[i + 16]);
+                packed_.push_back(rest_.key(group[i]) << 32 | group[i]);
             }
             std::sort(packed_.begin(), packed_.end());
             for (std::size_t i = 0; i < size; ++i)
@@ -369,8 +406,8 @@ public:
             gathered_.clear();
             for (std::size_t i = 0; i < size; ++i) {
                 if (i + 16 < size)
-                    __builtin_prefetch(records_ + group[i + 16]);
-                gathered_.push_back({rest_.key(records_[group[i]]), group[i]});
+                    rest_.prefetch(group[i + 16]);
+                gathered_.push_back({rest_.key(group[i]), group[i]});
             }
             std::sort(gathered_.begin(), gathered_.end());
             for (std::size_t i = 0; i < size; ++i)
@@ -380,13 +417,13 @@ public:
         const std::size_t parts = rest_.size[field];
         std::vector<std::size_t> next(parts + 1, 0);
         for (std::size_t i = 0; i < size; ++i)
-            ++next[rest_.value(field, records_[group[i]]) + 1];
+            ++next[rest_.value(field, group[i]) + 1];
         std::partial_sum(next.begin(), next.end(), next.begin());
         std::vector<std::size_t> end(next.begin() + 1, next.end());
         for (std::size_t part = 0; part < parts; ++part)
             while (next[part] < end[part]) {
                 std::uint32_t& here = group[next[part]];
-                const unsigned belongs = rest_.value(field, records_[here]);
+                const unsigned belongs = rest_.value(field, here);
                 if (belongs == part)
                     ++next[part];
                 else
@@ -408,7 +445,6 @@ private:
         }
     };
 
-    const std::uint64_t* records_;
     const rest_fields& rest_;
     std::vector<keyed> gathered_;
     std::vector<std::uint64_t> packed_;
@@ -430,7 +466,6 @@ void order_by(timetable_set& set, const std::vector<unsigned>& fields) {
     order.resize(n);
     if (n == 0)
         return;
-    const std::uint64_t* records = scores.packed();
     const auto [counted, rest] = split_fields(fields, scores, largest_key_count);
     const std::uint64_t keys = counted.count;
     std::array<std::uint64_t, ranges + 1> bound{};
@@ -444,23 +479,32 @@ void order_by(timetable_set& set, const std::vector<unsigned>& fields) {
         counts.assign(keys, 0);
     std::uint32_t* const out = order.data();
     std::vector<std::uint64_t> ends; // of every key's group, when groups are ordered further
-    with_reader(counted, [&](const auto& key) {
-        // Part p does ranges 2p and 2p + 1, step by step together.
-        const auto both = [&](unsigned part, const auto& step) {
+    with_reader(counted, scores, [&](const auto& key) {
+        // Part p does ranges 2p and 2p + 1, step by step together. The key
+        // reader and the counters are copied to locals, so that stores
+        // through the counters do not make the loop read them again.
+        const auto both = [&](unsigned part, auto step) {
             const unsigned a = 2 * part;
-            const std::uint64_t length = bound[a + 1] - bound[a];
-            const std::uint64_t other = bound[a + 2] - bound[a + 1];
+            const auto reader = key;
+            std::uint32_t* const first = next[a].data();
+            std::uint32_t* const second = next[a + 1].data();
+            const std::uint64_t from = bound[a];
+            const std::uint64_t middle = bound[a + 1];
+            const std::uint64_t length = middle - from;
+            const std::uint64_t other = bound[a + 2] - middle;
             for (std::uint64_t i = 0; i < std::min(length, other); ++i) {
-                step(next[a], bound[a] + i);
-                step(next[a + 1], bound[a + 1] + i);
+                step(reader, first, from + i);
+                step(reader, second, middle + i);
             }
             for (std::uint64_t i = other; i < length; ++i)
-                step(next[a], bound[a] + i);
+                step(reader, first, from + i);
             for (std::uint64_t i = length; i < other; ++i)
-                step(next[a + 1], bound[a + 1] + i);
+                step(reader, second, middle + i);
         };
         in_two_parts(n, [&](unsigned part) {
-            both(part, [&](std::vector<std::uint32_t>& counts, std::uint64_t t) { ++counts[key(records[t])]; });
+            both(part, [](const auto& reader, std::uint32_t* counts, std::uint64_t t) {
+                ++counts[reader(t)];
+            });
         });
         std::uint64_t start = 0;
         if (!rest.field.empty())
@@ -475,8 +519,8 @@ void order_by(timetable_set& set, const std::vector<unsigned>& fields) {
                 ends[k] = start;
         }
         in_two_parts(n, [&](unsigned part) {
-            both(part, [&](std::vector<std::uint32_t>& at, std::uint64_t t) {
-                out[at[key(records[t])]++] = static_cast<std::uint32_t>(t);
+            both(part, [out](const auto& reader, std::uint32_t* at, std::uint64_t t) {
+                out[at[reader(t)]++] = static_cast<std::uint32_t>(t);
             });
         });
     });
@@ -487,7 +531,7 @@ void order_by(timetable_set& set, const std::vector<unsigned>& fields) {
     // The groups are shared at the key where half the timetables are passed.
     const auto middle = static_cast<std::uint64_t>(std::lower_bound(ends.begin(), ends.end(), n / 2) - ends.begin());
     in_two_parts(n, [&](unsigned part) {
-        group_sorter sorter(records, rest);
+        group_sorter sorter(rest);
         std::uint64_t k = part == 0 ? 0 : middle;
         std::uint64_t begin = k == 0 ? 0 : ends[k - 1];
         for (const std::uint64_t until = part == 0 ? middle : keys; k < until; ++k) {

@@ -1,6 +1,7 @@
 #pragma once
 // The score records of a timetable set, one per storage index from 0, each
-// packed into 8 bytes, with the lowest and highest value of every field.
+// packed into 8 bytes and kept byte by byte in planes, with the lowest and
+// highest value of every field.
 
 #include "generation/unwritten_allocator.hpp"
 
@@ -42,29 +43,73 @@ inline timetable_score unpack_score(std::uint64_t packed) {
     return score;
 }
 
-/// Packed score records, written in place by the sorter: growing leaves the
+/// Where a field's value lies in the planes of a score_list: bits
+/// [shift, shift + width) of low | high << 8, low and high being bytes of
+/// two planes (the same plane twice for a byte-wide field).
+struct score_field_planes {
+    unsigned low;
+    unsigned high;
+    unsigned shift;
+    unsigned mask;
+};
+
+inline constexpr score_field_planes planes_of_field(unsigned field) {
+    const unsigned plane = packed_score_shift[field] / 8;
+    return {plane, packed_score_mask[field] > 0xFF ? plane + 1 : plane, packed_score_shift[field] % 8,
+            static_cast<unsigned>(packed_score_mask[field])};
+}
+
+/// Score records, written in place by the sorter, kept plane by plane:
+/// plane b holds byte b of every packed record. A sort reads only the
+/// planes of the fields it compares (two bytes of eight for two byte-wide
+/// fields), and the planes are read in storage order. Growing leaves the
 /// new records unwritten, so that the threads that score them are the first
 /// to touch their pages.
 class score_list {
 public:
-    std::size_t size() const { return records_.size(); }
-    bool empty() const { return records_.empty(); }
-    std::size_t capacity() const { return records_.capacity(); }
+    static constexpr unsigned planes = 8;
+    /// Bytes kept per record.
+    static constexpr unsigned record_bytes = planes;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::size_t capacity() const { return capacity_; }
 
     /// The record of storage index i, unpacked.
-    timetable_score operator[](std::size_t i) const { return unpack_score(records_[i]); }
+    timetable_score operator[](std::size_t i) const { return unpack_score(packed(i)); }
     /// Throws std::out_of_range beyond the records.
-    timetable_score at(std::size_t i) const { return unpack_score(records_.at(i)); }
+    timetable_score at(std::size_t i) const;
 
-    const std::uint64_t* packed() const { return records_.data(); }
-    std::uint64_t* packed() { return records_.data(); }
+    /// The packed record of storage index i.
+    std::uint64_t packed(std::size_t i) const {
+        std::uint64_t record = 0;
+        for (unsigned b = 0; b < planes; ++b)
+            record |= std::uint64_t{plane(b)[i]} << (8 * b);
+        return record;
+    }
+    /// Byte b of every record, by storage index.
+    const std::uint8_t* plane(unsigned b) const { return bytes_.data() + b * capacity_; }
+    /// One field of the record of storage index i.
+    unsigned field(std::size_t i, unsigned f) const {
+        const auto where = planes_of_field(f);
+        return ((plane(where.low)[i] | unsigned{plane(where.high)[i]} << 8) >> where.shift) & where.mask;
+    }
+
+    /// Writes the packed records of storage indices [from, from + count),
+    /// which must be within the size. Threads may write disjoint ranges at
+    /// once.
+    void store(std::size_t from, const std::uint64_t* records, std::size_t count);
 
     /// Room for count records. Throws std::bad_alloc with nothing changed.
-    void reserve(std::size_t count) { records_.reserve(count); }
+    void reserve(std::size_t count);
     /// Makes the size count; records past the old size are not written.
-    void resize_for_overwrite(std::size_t count) { records_.resize(count); }
+    void resize_for_overwrite(std::size_t count) {
+        reserve(count);
+        size_ = count;
+    }
     void clear() {
-        records_ = {};
+        bytes_ = {};
+        size_ = capacity_ = 0;
         low_ = high_ = {};
         bounded_ = false;
     }
@@ -78,7 +123,11 @@ public:
     void include_bounds(const timetable_score& low, const timetable_score& high);
 
 private:
-    std::vector<std::uint64_t, unwritten_allocator<std::uint64_t>> records_;
+    std::uint8_t* plane(unsigned b) { return bytes_.data() + b * capacity_; }
+
+    std::vector<std::uint8_t, unwritten_allocator<std::uint8_t>> bytes_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
     timetable_score low_{};
     timetable_score high_{};
     bool bounded_ = false;
