@@ -1,9 +1,10 @@
 // Timetable generation on heavy synthetic course loads and on configurations
 // of the bundled sample data: the engine exactly as the program runs it
 // (progress tracker on a gauge-like callback of range 1000, statistics
-// callback, storage budget) next to a minimal reference enumerator on the
-// same configurations in the same process. Prints both rates in timetables
-// per second of this thread's CPU time, their ratio, and the bytes one stored
+// callback, storage budget), and again with its subtree memo off (the plain
+// search), next to a minimal reference enumerator on the same configurations
+// in the same process. Prints the rates in timetables per second of this
+// thread's CPU time, their ratios, and the bytes one stored
 // timetable costs (the rise of resident memory to its peak over the run, and
 // the arena's own allocation, each divided by the count) next to the packed
 // width. The reference is measured twice: writing into a buffer that it
@@ -140,44 +141,67 @@ struct fresh_buffer {
     std::uint8_t* data;
 };
 
+// One engine run as the program makes it; returns its rate and records the
+// counts, widths, arena bytes and the rise of resident memory to its peak.
+struct engine_run {
+    double rate = 0;
+    std::uint64_t total = 0, peak_bytes = 0, arena_bytes = 0;
+    std::vector<std::uint64_t> counts;
+    std::vector<unsigned> widths;
+};
+
+engine_run run_engine(const std::vector<const activity_configuration*>& list, bool repeat_subtrees) {
+    engine_run made;
+    int gauge = 0;
+    std::uint64_t reported = 0;
+    const ProgressIndicator indicator{[&](int value) { gauge = value; }, 1000};
+    const auto before = resident_bytes("VmRSS");
+    reset_resident_peak();
+    const double start = thread_seconds();
+    auto generated = run_timetable_generation(
+        list, indicator, [&](GenerationStatistics s) { reported = s.timetables; }, std::nullopt,
+        default_storage_budget(), repeat_subtrees);
+    const double seconds = thread_seconds() - start;
+    const auto peak = resident_bytes("VmHWM");
+    for (std::size_t i = 0; i < generated.sets.size(); ++i) {
+        const auto& set = generated.sets[i];
+        if (!generated.complete[i])
+            throw std::runtime_error("engine run did not finish");
+        made.counts.push_back(set.size());
+        made.widths.push_back(set.width());
+        made.total += set.size();
+        made.arena_bytes += (set.size() + timetable_storage::block_slots - 1) / timetable_storage::block_slots *
+                            (timetable_storage::block_slots * set.width() + timetable_storage::block_slack);
+    }
+    if (reported != made.total || gauge != 1000)
+        throw std::runtime_error("engine run did not report its end");
+    made.rate = static_cast<double>(made.total) / seconds;
+    made.peak_bytes = peak > before ? peak - before : 0;
+    return made;
+}
+
 void Generation(benchmark::State& state) {
     const auto& load = *workloads()[state.range(0)];
     const auto list = load.list();
-    double engine_best = 0, reference_best = 0, reference_resident_best = 0;
+    double engine_best = 0, plain_best = 0, reference_best = 0, reference_resident_best = 0;
     std::uint64_t total = 0, peak_bytes = 0, arena_bytes = 0;
     std::vector<std::uint64_t> counts;
     std::vector<unsigned> widths;
     for (auto _ : state) {
         {
-            int gauge = 0;
-            std::uint64_t reported = 0;
-            const ProgressIndicator indicator{[&](int value) { gauge = value; }, 1000};
-            const auto before = resident_bytes("VmRSS");
-            reset_resident_peak();
-            const double start = thread_seconds();
-            auto generated = run_timetable_generation(
-                list, indicator, [&](GenerationStatistics s) { reported = s.timetables; }, std::nullopt,
-                default_storage_budget());
-            const double seconds = thread_seconds() - start;
-            const auto peak = resident_bytes("VmHWM");
-            counts.clear();
-            widths.clear();
-            total = 0;
-            arena_bytes = 0;
-            for (std::size_t i = 0; i < generated.sets.size(); ++i) {
-                const auto& set = generated.sets[i];
-                if (!generated.complete[i])
-                    throw std::runtime_error("engine run did not finish");
-                counts.push_back(set.size());
-                widths.push_back(set.width());
-                total += set.size();
-                arena_bytes += (set.size() + timetable_storage::block_slots - 1) / timetable_storage::block_slots *
-                               (timetable_storage::block_slots * set.width() + timetable_storage::block_slack);
-            }
-            if (reported != total || gauge != 1000)
-                throw std::runtime_error("engine run did not report its end");
-            engine_best = std::max(engine_best, static_cast<double>(total) / seconds);
-            peak_bytes = peak > before ? peak - before : 0;
+            const auto run = run_engine(list, true);
+            engine_best = std::max(engine_best, run.rate);
+            total = run.total;
+            peak_bytes = run.peak_bytes;
+            arena_bytes = run.arena_bytes;
+            counts = run.counts;
+            widths = run.widths;
+        }
+        {
+            const auto plain = run_engine(list, false);
+            if (plain.counts != counts)
+                throw std::runtime_error("the search with and without its memo disagree on a count");
+            plain_best = std::max(plain_best, plain.rate);
         }
         double fresh = 0;
         double resident = 0;
@@ -208,8 +232,10 @@ void Generation(benchmark::State& state) {
     state.counters["configurations"] = static_cast<double>(list.size());
     state.counters["timetables"] = static_cast<double>(total);
     state.counters["engine_tt_per_s"] = engine_best;
+    state.counters["memo_off_tt_per_s"] = plain_best;
     state.counters["reference_tt_per_s"] = reference_best;
     state.counters["ratio"] = engine_best / reference_best;
+    state.counters["memo_off_ratio"] = plain_best / reference_best;
     state.counters["reference_resident_tt_per_s"] = reference_resident_best;
     state.counters["ratio_to_resident"] = engine_best / reference_resident_best;
     state.counters["packed_bytes_per_tt"] = static_cast<double>(packed) / static_cast<double>(total);

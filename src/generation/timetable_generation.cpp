@@ -18,7 +18,7 @@ constexpr std::uint64_t max_set_size = std::uint64_t{1} << 32;
 generated_timetables generate_timetable_sets(const std::vector<const activity_configuration*>& configurations,
                                              const std::vector<unsigned>& limits,
                                              const ProgressIndicator& indicator, generation_stats_tracker& stats,
-                                             std::uint64_t storage_budget) {
+                                             std::uint64_t storage_budget, bool repeat_subtrees) {
     if (limits.size() != configurations.size())
         throw vorel::mediator::error_t("Invalid number of timetable limits. Expected " +
                                            std::to_string(configurations.size()) + ", got " +
@@ -34,6 +34,7 @@ generated_timetables generate_timetable_sets(const std::vector<const activity_co
     std::vector<std::uint64_t> set_limits;
     for (std::size_t i = 0; i < configurations.size(); ++i) {
         spaces.push_back(generated.sets.emplace_back(*configurations[i]).space());
+        spaces.back().repeat_subtrees = repeat_subtrees;
         space_pointers.push_back(&spaces.back());
         set_limits.push_back(std::min<std::uint64_t>(limits[i] == 0 ? unlimited : limits[i], max_set_size));
     }
@@ -50,11 +51,11 @@ generated_timetables run_timetable_generation(const std::vector<const activity_c
                                               const ProgressIndicator& indicator,
                                               std::function<void(GenerationStatistics)> statistics,
                                               const std::optional<std::vector<unsigned>>& limits,
-                                              std::uint64_t storage_budget) {
+                                              std::uint64_t storage_budget, bool repeat_subtrees) {
     generation_stats_tracker stats(std::move(statistics));
     auto generated = generate_timetable_sets(configurations,
                                              limits ? *limits : std::vector<unsigned>(configurations.size(), 0),
-                                             indicator, stats, storage_budget);
+                                             indicator, stats, storage_budget, repeat_subtrees);
     stats.report();
     return generated;
 }

@@ -150,6 +150,7 @@ private:
     std::vector<memo_table> memo_tables_;
     /// Per position its memo table, or none.
     std::vector<memo_table*> memo_of_;
+    bool repeat_subtrees_;
     bool memo_made_ = false;
     const subtree_plan* walking_ = nullptr;
     /// The progress in ulps of the binade while walking.
@@ -178,8 +179,8 @@ template <unsigned Words>
 search<Words>::search(const search_space& space, std::uint64_t limit, std::uint64_t room, timetable_storage& storage,
                       search_progress& progress, generation_stats_tracker& stats)
     : positions_(static_cast<unsigned>(space.values.size())), width_(space.width), counts_(space.values),
-      plans_(counts_), limit_(limit), stop_left_(std::min(limit, room)), storage_(storage), progress_(progress),
-      stats_(stats) {
+      plans_(counts_), repeat_subtrees_(space.repeat_subtrees), limit_(limit), stop_left_(std::min(limit, room)),
+      storage_(storage), progress_(progress), stats_(stats) {
     const auto& cache = *space.cache;
     mask_width_ = cache.row_width();
     for (unsigned p = 0; p < positions_; ++p) {
@@ -412,8 +413,10 @@ unsigned search<Words>::steady_walk(unsigned root, unsigned root_state) {
 template <unsigned Words>
 void search<Words>::make_memo_tables() {
     memo_made_ = true;
-    memo_tables_ = detail::make_memo_tables(counts_, words_, word_offset_, patterns_.data(), pattern_start_, Words);
     memo_of_.assign(positions_, nullptr);
+    if (!repeat_subtrees_)
+        return;
+    memo_tables_ = detail::make_memo_tables(counts_, words_, word_offset_, patterns_.data(), pattern_start_, Words);
     for (auto& table : memo_tables_)
         memo_of_[table.position()] = &table;
 }

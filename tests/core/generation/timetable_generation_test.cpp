@@ -77,11 +77,12 @@ ProgressIndicator quiet() {
 }
 
 generated_timetables generate(const std::vector<const activity_configuration*>& list,
-                              std::vector<unsigned> limits = {}, std::uint64_t budget = std::uint64_t{1} << 40) {
+                              std::vector<unsigned> limits = {}, std::uint64_t budget = std::uint64_t{1} << 40,
+                              bool repeat_subtrees = true) {
     if (limits.empty())
         limits.assign(list.size(), 0);
     generation_stats_tracker stats(nullptr);
-    return generate_timetable_sets(list, limits, quiet(), stats, budget);
+    return generate_timetable_sets(list, limits, quiet(), stats, budget, repeat_subtrees);
 }
 
 // The section indices of every stored timetable, in storage order.
@@ -416,6 +417,9 @@ TEST(TimetableGeneration, FindsWhatBruteForceFindsOnRandomCourseLoads) {
         auto generated = generate(list.all());
         auto& set = generated.sets[0];
         auto engine = stored(set);
+        // Without the subtree memo: the same timetables in the same order.
+        const auto plain = stored(generate(list.all(), {}, std::uint64_t{1} << 40, false).sets[0]);
+        ASSERT_EQ(plain, engine) << "round " << round << ", memo off";
         std::sort(engine.begin(), engine.end());
         const auto expected = brute_force(*configuration);
         ASSERT_EQ(engine, expected) << "round " << round;

@@ -119,68 +119,91 @@ struct run_coverage {
     std::uint64_t runs = 0, timetables = 0, statistics = 0, progress = 0, steps_back = 0, stopped = 0;
 };
 
+// The spaces of a setup, with the subtree memo on or off.
+std::vector<search_space> spaces_with_memo(const run_setup& setup, bool repeat_subtrees) {
+    std::vector<search_space> spaces;
+    for (const auto& s : setup.spaces) {
+        spaces.push_back(s.space);
+        spaces.back().repeat_subtrees = repeat_subtrees;
+    }
+    return spaces;
+}
+
+std::vector<const search_space*> pointers_to(const std::vector<search_space>& spaces) {
+    std::vector<const search_space*> pointers;
+    for (const auto& s : spaces)
+        pointers.push_back(&s);
+    return pointers;
+}
+
 // The engine's progress fraction after each space of a run without a storage
 // budget: integers passed on hide most of its bits.
-std::vector<double> engine_fractions(const run_setup& setup) {
+std::vector<double> engine_fractions(const run_setup& setup, const std::vector<search_space>& spaces) {
     search_progress progress(ProgressIndicator{[](int) {}, setup.range});
     generation_stats_tracker stats({});
-    progress.begin(static_cast<unsigned>(setup.spaces.size()));
+    progress.begin(static_cast<unsigned>(spaces.size()));
     std::vector<double> fractions;
-    for (std::size_t s = 0; s < setup.spaces.size(); ++s) {
-        timetable_storage storage(setup.spaces[s].space.width);
-        search_timetables(setup.spaces[s].space, setup.limits[s], unlimited, storage, progress, stats);
+    for (std::size_t s = 0; s < spaces.size(); ++s) {
+        timetable_storage storage(spaces[s].width);
+        search_timetables(spaces[s], setup.limits[s], unlimited, storage, progress, stats);
         progress.complete();
         fractions.push_back(progress.progress());
     }
     return fractions;
 }
 
+// The engine's run, with the subtree memo and without it, against the
+// step-by-step search's.
 void expect_same_run(const run_setup& setup, const std::string& label, run_coverage& coverage) {
-    std::vector<const search_space*> spaces;
-    for (const auto& s : setup.spaces)
-        spaces.push_back(&s.space);
-
-    event_log engine_log;
-    generation_stats_tracker engine_stats(engine_log.statistics(), stepping_clock());
-    const auto engine = run_generation(spaces, setup.limits, engine_log.indicator(setup.range), engine_stats, setup.budget);
-    engine_stats.report();
-
     event_log reference_log;
     generation_stats_tracker reference_stats(reference_log.statistics(), stepping_clock());
-    const auto reference = run_reference_generation(spaces, setup.limits, reference_log.indicator(setup.range),
-                                                    reference_stats, setup.budget);
+    const auto reference = run_reference_generation(pointers_to(spaces_with_memo(setup, true)), setup.limits,
+                                                    reference_log.indicator(setup.range), reference_stats,
+                                                    setup.budget);
     reference_stats.report();
 
-    ASSERT_EQ(engine.results, reference.results) << label;
-    for (std::size_t s = 0; s < spaces.size(); ++s) {
-        const auto& stored = engine.storage[s];
-        ASSERT_EQ(stored.size(), reference.storage[s].size()) << label << " space " << s;
-        for (std::uint64_t t = 0; t < stored.size(); ++t)
-            ASSERT_EQ(0, std::memcmp(stored[t], reference.storage[s][t].data(), stored.width()))
-                << label << " space " << s << " storage index " << t;
-        EXPECT_EQ(stored.free_slots(), 0u);
-    }
-    ASSERT_EQ(engine_log.events, reference_log.events) << label;
-    if (setup.budget == unlimited) {
-        ASSERT_EQ(engine_fractions(setup), reference.progress) << label;
-    }
-    coverage.runs += 1;
-    for (const auto& stored : engine.storage)
-        coverage.timetables += stored.size();
-    int previous = -1;
-    for (const auto& e : engine_log.events) {
-        if (e[0] == 's') {
-            ++coverage.statistics;
-            continue;
+    for (const bool repeat_subtrees : {true, false}) {
+        const auto run_label = label + (repeat_subtrees ? ", memo on" : ", memo off");
+        const auto spaces = spaces_with_memo(setup, repeat_subtrees);
+        event_log engine_log;
+        generation_stats_tracker engine_stats(engine_log.statistics(), stepping_clock());
+        const auto engine = run_generation(pointers_to(spaces), setup.limits, engine_log.indicator(setup.range),
+                                           engine_stats, setup.budget);
+        engine_stats.report();
+
+        ASSERT_EQ(engine.results, reference.results) << run_label;
+        for (std::size_t s = 0; s < spaces.size(); ++s) {
+            const auto& stored = engine.storage[s];
+            ASSERT_EQ(stored.size(), reference.storage[s].size()) << run_label << " space " << s;
+            for (std::uint64_t t = 0; t < stored.size(); ++t)
+                ASSERT_EQ(0, std::memcmp(stored[t], reference.storage[s][t].data(), stored.width()))
+                    << run_label << " space " << s << " storage index " << t;
+            EXPECT_EQ(stored.free_slots(), 0u);
         }
-        const int value = std::stoi(e.substr(1));
-        if (value < previous)
-            ++coverage.steps_back;
-        previous = value;
-        ++coverage.progress;
+        ASSERT_EQ(engine_log.events, reference_log.events) << run_label;
+        if (setup.budget == unlimited) {
+            ASSERT_EQ(engine_fractions(setup, spaces), reference.progress) << run_label;
+        }
+        if (!repeat_subtrees)
+            continue;
+        coverage.runs += 1;
+        for (const auto& stored : engine.storage)
+            coverage.timetables += stored.size();
+        int previous = -1;
+        for (const auto& e : engine_log.events) {
+            if (e[0] == 's') {
+                ++coverage.statistics;
+                continue;
+            }
+            const int value = std::stoi(e.substr(1));
+            if (value < previous)
+                ++coverage.steps_back;
+            previous = value;
+            ++coverage.progress;
+        }
+        for (const auto r : engine.results)
+            coverage.stopped += r != search_result::complete;
     }
-    for (const auto r : engine.results)
-        coverage.stopped += r != search_result::complete;
 }
 
 TEST(TimetableSearch, MatchesTheStepByStepSearchOnRandomSpaces) {
@@ -314,10 +337,9 @@ TEST(TimetableSearch, MatchesTheStepByStepSearchOnWideSpaces) {
 // from the statistics callback at its stop_report-th report (the first is
 // the one at the start); what was reported until then must be the same.
 void expect_same_stop(const run_setup& setup, int stop_value, std::uint64_t stop_report, const std::string& label) {
-    std::vector<const search_space*> spaces;
-    for (const auto& s : setup.spaces)
-        spaces.push_back(&s.space);
-    const auto stopped_run = [&](auto generate) {
+    const auto stopped_run = [&](auto generate, bool repeat_subtrees) {
+        const auto memo_spaces = spaces_with_memo(setup, repeat_subtrees);
+        const auto spaces = pointers_to(memo_spaces);
         event_log log;
         std::uint64_t reports = 0;
         const auto progress = log.indicator(setup.range);
@@ -339,9 +361,9 @@ void expect_same_stop(const run_setup& setup, int stop_value, std::uint64_t stop
             << label;
         return log.events;
     };
-    const auto engine = stopped_run(run_generation);
-    const auto reference = stopped_run(run_reference_generation);
-    EXPECT_EQ(engine, reference) << label;
+    const auto reference = stopped_run(run_reference_generation, true);
+    EXPECT_EQ(stopped_run(run_generation, true), reference) << label << ", memo on";
+    EXPECT_EQ(stopped_run(run_generation, false), reference) << label << ", memo off";
 }
 
 // Without conflicts and with a progress range of 1 the subtrees of the

@@ -43,10 +43,14 @@ struct generated_timetables {
 /// anything else; any exception during the run (a stop requested through
 /// the progress indicator, bad_alloc) discards everything built and
 /// propagates.
+///
+/// repeat_subtrees: whether the search repeats recent subtrees from its memo
+/// (search_space::repeat_subtrees); the sets, progress and statistics are
+/// the same either way. Off only to measure the plain search.
 generated_timetables generate_timetable_sets(const std::vector<const activity_configuration*>& configurations,
                                              const std::vector<unsigned>& limits,
                                              const ProgressIndicator& indicator, generation_stats_tracker& stats,
-                                             std::uint64_t storage_budget);
+                                             std::uint64_t storage_budget, bool repeat_subtrees = true);
 
 /// A whole generation run as the course load performs it: creates the
 /// statistics tracker (which reports at once), generates with the given
@@ -56,6 +60,6 @@ generated_timetables run_timetable_generation(const std::vector<const activity_c
                                               const ProgressIndicator& indicator,
                                               std::function<void(GenerationStatistics)> statistics,
                                               const std::optional<std::vector<unsigned>>& limits,
-                                              std::uint64_t storage_budget);
+                                              std::uint64_t storage_budget, bool repeat_subtrees = true);
 
 } // namespace kestrix::detail

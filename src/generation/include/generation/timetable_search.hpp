@@ -49,6 +49,11 @@ struct search_space {
     std::vector<sequence_configuration::range_type> ranges;
     unsigned width = 0;
     const conflict_cache* cache = nullptr;
+    /// Whether the search repeats recent subtrees from its memo
+    /// (subtree_memo.hpp) instead of searching them again. Either way it
+    /// stores and reports the same; without the memo it is the plain search,
+    /// which the generation benchmark measures on its own.
+    bool repeat_subtrees = true;
 };
 
 enum class search_result { complete, limit_reached, budget_reached };
