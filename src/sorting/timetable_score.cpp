@@ -295,6 +295,14 @@ struct score_stream::state {
     // kept by its cells.
     std::vector<std::array<day_cells, 5>> levels;
     std::vector<table_entry> day_table;
+    // The sums of the days of levels[last] (the days as the positions
+    // before the last leave them), valid for the days in known_days: a
+    // section of the last position meets on a few days, and the others
+    // keep these sums while only the last choice changes.
+    std::array<sums, 5> before_last{};
+    unsigned known_days = 0;
+    /// Per section, the days on which it has cells (bit d for day d).
+    std::vector<std::uint8_t> days_of_section;
 
     unsigned raw(const std::uint8_t* packed, unsigned position) const {
         std::uint64_t word;
@@ -362,7 +370,7 @@ inline std::uint64_t score_stream::state::record(const std::uint8_t* packed) {
         const std::uint64_t w0 = word(0);
         const std::uint64_t w1 = word(1);
         // Both looked up every time: which term changed is hard to predict,
-        // and an unchanged one is found at once in the cache.
+        // and an unchanged one is its last lookup's.
         const sums& fall = of_term(0, packed, w0 & term_bits[0][0], w1 & term_bits[0][1]);
         const sums& spring = of_term(1, packed, w0 & term_bits[1][0], w1 & term_bits[1][1]);
         return record_of(fall + spring, low, high);
@@ -383,15 +391,28 @@ inline std::uint64_t score_stream::state::record(const std::uint8_t* packed) {
     primed = true;
 
     const unsigned last = positions - 1;
+    if (from < last)
+        known_days = 0;
     for (unsigned p = from; p < last; ++p) {
         const section_cells& chosen = section_at(packed, p);
         for (unsigned d = 0; d < 5; ++d)
             levels[p + 1][d] = levels[p][d] | chosen[d];
     }
-    const section_cells& chosen = section_at(packed, last);
+    const std::uint32_t section = section_of[raw_start[last] + raw(packed, last)];
+    const section_cells& chosen = sections[section];
+    const unsigned meets = days_of_section[section];
     sums all;
-    for (unsigned d = 0; d < 5; ++d)
-        all = all + of_day(d, levels[last][d] | chosen[d]);
+    for (unsigned d = 0; d < 5; ++d) {
+        if ((meets >> d) & 1u) {
+            all = all + of_day(d, levels[last][d] | chosen[d]);
+            continue;
+        }
+        if (((known_days >> d) & 1u) == 0) {
+            before_last[d] = of_day(d, levels[last][d]);
+            known_days |= 1u << d;
+        }
+        all = all + before_last[d];
+    }
     previous_record = record_of(all, low, high);
     return previous_record;
 }
@@ -453,6 +474,13 @@ score_stream::score_stream(const timetable_set& set) : state_(std::make_unique<s
     } else {
         s.levels.assign(s.positions + 1, {});
         s.day_table.assign(std::size_t{1} << table_bits, table_entry{});
+        for (const section_cells& cells : s.sections) {
+            unsigned meets = 0;
+            for (unsigned d = 0; d < 5; ++d)
+                if ((cells[d].lo | cells[d].hi) != 0)
+                    meets |= 1u << d;
+            s.days_of_section.push_back(static_cast<std::uint8_t>(meets));
+        }
     }
     s.low = lanes16{} + std::numeric_limits<std::int16_t>::max();
 }
