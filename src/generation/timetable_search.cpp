@@ -102,13 +102,6 @@ private:
     }
     /// Storage index of the next timetable of a steady walk.
     std::uint64_t next_index() const { return storage_.size() + run_; }
-    void put(const std::array<std::uint64_t, Words>& packed) {
-        if (run_ == until_) [[unlikely]]
-            next_run();
-        std::memcpy(cursor_, packed.data(), Words * 8); // the next slot or the block's slack takes the excess
-        cursor_ += width_;
-        ++run_;
-    }
     void put_leaves(const std::uint64_t* allowed, const std::uint64_t* before);
     void replay(std::uint64_t first, std::uint64_t count, const std::uint64_t* before, const memo_table& table);
     bool replayed(memo_table& table, const memo_key& key, const level_steps& steps, unsigned position,
@@ -533,12 +526,31 @@ void search<Words>::put_leaves(const std::uint64_t* allowed, const std::uint64_t
     std::array<std::uint64_t, Words> prefix_bits;
     for (unsigned k = 0; k < Words; ++k)
         prefix_bits[k] = before[k];
+    // The run's cursor and counts in locals: a store through a byte pointer
+    // may alias any member, so that members would be read again after
+    // every timetable.
+    std::uint8_t* cursor = cursor_;
+    std::uint64_t run = run_;
+    std::uint64_t until = until_;
+    const std::size_t width = width_;
     for_each_bit(allowed, words_[last], [&](unsigned leaf) {
+        if (run == until) [[unlikely]] {
+            cursor_ = cursor;
+            run_ = run;
+            next_run();
+            cursor = cursor_;
+            run = run_;
+            until = until_;
+        }
         std::array<std::uint64_t, Words> packed;
         for (unsigned k = 0; k < Words; ++k)
             packed[k] = prefix_bits[k] | patterns[std::size_t{leaf} * Words + k];
-        put(packed);
+        std::memcpy(cursor, packed.data(), Words * 8); // the next slot or the block's slack takes the excess
+        cursor += width;
+        ++run;
     });
+    cursor_ = cursor;
+    run_ = run;
 }
 
 // Stores again the count timetables from storage index first on, with the
