@@ -47,6 +47,9 @@ constexpr std::uint64_t largest_key_count = std::uint64_t{1} << 20;
 /// Records gathered at once to order a group of equal keys by the fields
 /// the counting sort left out.
 constexpr std::size_t largest_gather = std::size_t{1} << 16;
+/// How far ahead of the record being gathered its successors' planes are
+/// asked for: a record of a group lies anywhere in the planes.
+constexpr std::size_t gather_ahead = 48;
 
 /// A helper thread that runs one task, or none when the system cannot start
 /// one; whatever the task throws reaches join().
@@ -237,26 +240,20 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
         scores.include_bounds(stream.low(), stream.high());
 }
 
-/// Reads one field of the records from its planes.
+/// Reads one field of the records from its plane.
 struct field_reader {
-    const std::uint8_t* low = nullptr;
-    const std::uint8_t* high = nullptr;
+    const std::uint32_t* words = nullptr;
     unsigned shift = 0;
     unsigned mask = 0;
 
     field_reader() = default;
     field_reader(const score_list& scores, unsigned field) {
-        const auto where = planes_of_field(field);
-        low = scores.plane(where.low);
-        high = scores.plane(where.high);
-        shift = where.shift;
-        mask = where.mask;
+        const auto place = place_of_field(field);
+        words = scores.plane(place.plane);
+        shift = place.shift;
+        mask = place.mask;
     }
-    unsigned operator()(std::uint64_t t) const {
-        if (mask == 0xFF) // a byte-wide field, in one plane
-            return low[t];
-        return ((low[t] | unsigned{high[t]} << 8) >> shift) & mask;
-    }
+    unsigned operator()(std::uint64_t t) const { return (words[t] >> shift) & mask; }
 };
 
 /// The key of a record under the leading fields of a sort: the fields'
@@ -288,10 +285,13 @@ struct rest_fields {
             k += value(i, t) * weight[i];
         return k;
     }
+    /// The planes the fields are read from, each once.
+    std::vector<const std::uint32_t*> planes;
+
     /// Asks for the planes of storage index t to be brought into cache.
     void prefetch(std::uint64_t t) const {
-        for (const auto& r : reader)
-            __builtin_prefetch(r.low + t);
+        for (const auto* words : planes)
+            __builtin_prefetch(words + t);
     }
     bool fits_32_bits() const { return field.empty() || weight[0] * size[0] <= std::uint64_t{1} << 32; }
 };
@@ -327,6 +327,8 @@ std::pair<key_layout, rest_fields> split_fields(const std::vector<unsigned>& fie
         rest.size.insert(rest.size.begin(), sizes[i]);
         rest.weight.insert(rest.weight.begin(), weight);
         rest.reader.insert(rest.reader.begin(), field_reader(scores, fields[i]));
+        if (std::find(rest.planes.begin(), rest.planes.end(), rest.reader.front().words) == rest.planes.end())
+            rest.planes.push_back(rest.reader.front().words);
         weight *= sizes[i];
     }
     return made;
@@ -393,8 +395,8 @@ public:
             // Key and index in one word sort faster.
             packed_.clear();
             for (std::size_t i = 0; i < size; ++i) {
-                if (i + 16 < size)
-                    rest_.prefetch(group[i + 16]);
+                if (i + gather_ahead < size)
+                    rest_.prefetch(group[i + gather_ahead]);
                 packed_.push_back(rest_.key(group[i]) << 32 | group[i]);
             }
             std::sort(packed_.begin(), packed_.end());
@@ -405,8 +407,8 @@ public:
         if (size <= largest_gather) {
             gathered_.clear();
             for (std::size_t i = 0; i < size; ++i) {
-                if (i + 16 < size)
-                    rest_.prefetch(group[i + 16]);
+                if (i + gather_ahead < size)
+                    rest_.prefetch(group[i + gather_ahead]);
                 gathered_.push_back({rest_.key(group[i]), group[i]});
             }
             std::sort(gathered_.begin(), gathered_.end());

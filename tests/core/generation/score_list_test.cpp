@@ -28,8 +28,7 @@ struct store_case {
     std::vector<std::size_t> batches;
 };
 
-// Batches of sixteen are transposed together, the rest one by one: batches
-// that start anywhere and end anywhere give the same records.
+// Batches that start anywhere and end anywhere give the same records.
 const store_case store_cases[] = {
     {"one record", 1, {1}},
     {"sixteen", 16, {16}},

@@ -1,7 +1,7 @@
 #pragma once
 // The score records of a timetable set, one per storage index from 0, each
-// packed into 8 bytes and kept byte by byte in planes, with the lowest and
-// highest value of every field.
+// packed into 8 bytes and kept as two planes of halves, with the lowest
+// and highest value of every field.
 
 #include "generation/unwritten_allocator.hpp"
 
@@ -44,32 +44,30 @@ inline timetable_score unpack_score(std::uint64_t packed) {
 }
 
 /// Where a field's value lies in the planes of a score_list: bits
-/// [shift, shift + width) of low | high << 8, low and high being bytes of
-/// two planes (the same plane twice for a byte-wide field).
-struct score_field_planes {
-    unsigned low;
-    unsigned high;
+/// [shift, shift + width) of the plane's word.
+struct score_field_place {
+    unsigned plane;
     unsigned shift;
     unsigned mask;
 };
 
-inline constexpr score_field_planes planes_of_field(unsigned field) {
-    const unsigned plane = packed_score_shift[field] / 8;
-    return {plane, packed_score_mask[field] > 0xFF ? plane + 1 : plane, packed_score_shift[field] % 8,
+inline constexpr score_field_place place_of_field(unsigned field) {
+    return {packed_score_shift[field] / 32, packed_score_shift[field] % 32,
             static_cast<unsigned>(packed_score_mask[field])};
 }
 
-/// Score records, written in place by the sorter, kept plane by plane:
-/// plane b holds byte b of every packed record. A sort reads only the
-/// planes of the fields it compares (two bytes of eight for two byte-wide
-/// fields), and the planes are read in storage order. Growing leaves the
-/// new records unwritten, so that the threads that score them are the first
-/// to touch their pages.
+/// Score records, written in place by the sorter, kept in two planes of
+/// 32-bit words: plane 0 holds the low half of every packed record (fields
+/// 0-3), plane 1 the high half (fields 4-6). A sort by fields of one half
+/// reads only that plane, in storage order, and a record gathered on its
+/// own costs at most two cache lines. Growing leaves the new records
+/// unwritten, so that the threads that score them are the first to touch
+/// their pages.
 class score_list {
 public:
-    static constexpr unsigned planes = 8;
+    static constexpr unsigned planes = 2;
     /// Bytes kept per record.
-    static constexpr unsigned record_bytes = planes;
+    static constexpr unsigned record_bytes = 4 * planes;
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -81,18 +79,13 @@ public:
     timetable_score at(std::size_t i) const;
 
     /// The packed record of storage index i.
-    std::uint64_t packed(std::size_t i) const {
-        std::uint64_t record = 0;
-        for (unsigned b = 0; b < planes; ++b)
-            record |= std::uint64_t{plane(b)[i]} << (8 * b);
-        return record;
-    }
-    /// Byte b of every record, by storage index.
-    const std::uint8_t* plane(unsigned b) const { return bytes_.data() + b * capacity_; }
+    std::uint64_t packed(std::size_t i) const { return plane(0)[i] | std::uint64_t{plane(1)[i]} << 32; }
+    /// Half p of every record, by storage index.
+    const std::uint32_t* plane(unsigned p) const { return words_.data() + p * capacity_; }
     /// One field of the record of storage index i.
     unsigned field(std::size_t i, unsigned f) const {
-        const auto where = planes_of_field(f);
-        return ((plane(where.low)[i] | unsigned{plane(where.high)[i]} << 8) >> where.shift) & where.mask;
+        const auto place = place_of_field(f);
+        return (plane(place.plane)[i] >> place.shift) & place.mask;
     }
 
     /// Writes the packed records of storage indices [from, from + count),
@@ -108,7 +101,7 @@ public:
         size_ = count;
     }
     void clear() {
-        bytes_ = {};
+        words_ = {};
         size_ = capacity_ = 0;
         low_ = high_ = {};
         bounded_ = false;
@@ -123,9 +116,9 @@ public:
     void include_bounds(const timetable_score& low, const timetable_score& high);
 
 private:
-    std::uint8_t* plane(unsigned b) { return bytes_.data() + b * capacity_; }
+    std::uint32_t* plane(unsigned p) { return words_.data() + p * capacity_; }
 
-    std::vector<std::uint8_t, unwritten_allocator<std::uint8_t>> bytes_;
+    std::vector<std::uint32_t, unwritten_allocator<std::uint32_t>> words_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
     timetable_score low_{};
