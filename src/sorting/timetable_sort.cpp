@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -377,10 +378,13 @@ void with_reader(const key_layout& layout, const score_list& scores, F&& f) {
 class group_sorter {
 public:
     explicit group_sorter(const rest_fields& rest) : rest_(rest) {
-        if (rest_.fits_32_bits())
+        if (rest_.fits_32_bits()) {
             packed_.reserve(largest_gather);
-        else
+            if (!rest_.field.empty())
+                key_bits_ = static_cast<unsigned>(std::bit_width(rest_.weight[0] * rest_.size[0] - 1));
+        } else {
             gathered_.reserve(largest_gather);
+        }
     }
 
     void order(std::uint32_t* group, std::size_t size, std::size_t field = 0) {
@@ -399,7 +403,12 @@ public:
                     rest_.prefetch(group[i + gather_ahead]);
                 packed_.push_back(rest_.key(group[i]) << 32 | group[i]);
             }
-            std::sort(packed_.begin(), packed_.end());
+            // A group as the counting sort left it is in storage order, and
+            // a stable sort by the key alone gives the same order.
+            if (field == 0 && size >= smallest_radix_group)
+                sort_by_key_bits();
+            else
+                std::sort(packed_.begin(), packed_.end());
             for (std::size_t i = 0; i < size; ++i)
                 group[i] = static_cast<std::uint32_t>(packed_[i]);
             return;
@@ -439,6 +448,30 @@ public:
     }
 
 private:
+    /// Groups from this size on are sorted digit by digit.
+    static constexpr std::size_t smallest_radix_group = 256;
+    static constexpr unsigned digit_bits = 11;
+
+    /// Sorts packed_ by the key in its upper half, stably: a digit of the
+    /// key per pass, from the lowest.
+    void sort_by_key_bits() {
+        spare_.resize(packed_.size());
+        for (unsigned shift = 32; shift < 32 + key_bits_; shift += digit_bits) {
+            std::array<std::uint32_t, std::size_t{1} << digit_bits> next{};
+            constexpr std::uint64_t digit_mask = (std::uint64_t{1} << digit_bits) - 1;
+            for (const std::uint64_t x : packed_)
+                ++next[(x >> shift) & digit_mask];
+            if (next[(packed_.front() >> shift) & digit_mask] == packed_.size())
+                continue; // one digit value throughout
+            std::uint32_t start = 0;
+            for (auto& count : next)
+                start += std::exchange(count, start);
+            for (const std::uint64_t x : packed_)
+                spare_[next[(x >> shift) & digit_mask]++] = x;
+            packed_.swap(spare_);
+        }
+    }
+
     struct keyed {
         std::uint64_t key;
         std::uint32_t index;
@@ -450,6 +483,8 @@ private:
     const rest_fields& rest_;
     std::vector<keyed> gathered_;
     std::vector<std::uint64_t> packed_;
+    std::vector<std::uint64_t> spare_;
+    unsigned key_bits_ = 0;
 };
 
 /// Storage indices are counted and placed in four consecutive ranges, two
