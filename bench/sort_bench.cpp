@@ -140,6 +140,7 @@ void Sort(benchmark::State& state) {
     state.counters["every_criterion_ratio"] = all.best.wall / g.wall;
     state.counters["first_cpu_ratio"] = first.best.cpu / g.cpu;
     state.counters["later_cpu_ratio"] = later.best.cpu / g.cpu;
+    state.counters["every_criterion_cpu_ratio"] = all.best.cpu / g.cpu;
     state.counters["kept_bytes_per_tt"] = kept;
     state.counters["peak_bytes_per_tt"] = peak;
     state.SetLabel(load.name);

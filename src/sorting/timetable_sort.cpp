@@ -46,8 +46,12 @@ constexpr std::size_t scoring_batch = 512;
 /// per range.
 constexpr std::uint64_t largest_key_count = std::uint64_t{1} << 20;
 /// Records gathered at once to order a group of equal keys by the fields
-/// the counting sort left out.
-constexpr std::size_t largest_gather = std::size_t{1} << 16;
+/// the counting sort left out: 8 MB of keys, and as much again while they
+/// are sorted digit by digit, per thread. Gathering reads the records in
+/// group order with the next ones asked for ahead; a larger group is split
+/// first, which reads each record twice without asking ahead, so groups of
+/// up to a million are far cheaper gathered.
+constexpr std::size_t largest_gather = std::size_t{1} << 20;
 /// How far ahead of the record being gathered its successors' planes are
 /// asked for: a record of a group lies anywhere in the planes.
 constexpr std::size_t gather_ahead = 48;
