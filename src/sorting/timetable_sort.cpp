@@ -47,7 +47,8 @@ constexpr std::size_t scoring_batch = 512;
 constexpr std::uint64_t largest_key_count = std::uint64_t{1} << 20;
 /// Records gathered at once to order a group of equal keys by the fields
 /// the counting sort left out: 8 MB of keys, and as much again while they
-/// are sorted digit by digit, per thread. Gathering reads the records in
+/// are sorted digit by digit (16 MB of keys and indices when the remaining
+/// fields take more than 32 bits), per thread. Gathering reads the records in
 /// group order with the next ones asked for ahead; a larger group is split
 /// first, which reads each record twice without asking ahead, so groups of
 /// up to a million are far cheaper gathered.
