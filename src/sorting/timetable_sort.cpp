@@ -42,17 +42,6 @@ constexpr std::uint64_t largest_chunk = std::uint64_t{1} << 16;
 /// enough to stay in the first-level cache.
 constexpr std::size_t scoring_batch = 512;
 
-/// The most keys the counting sort counts at once: its counters take 4 MB
-/// per range.
-constexpr std::uint64_t largest_key_count = std::uint64_t{1} << 20;
-/// Records gathered at once to order a group of equal keys by the fields
-/// the counting sort left out: 8 MB of keys, and as much again while they
-/// are sorted digit by digit (16 MB of keys and indices when the remaining
-/// fields take more than 32 bits), per thread. Gathering reads the records in
-/// group order with the next ones asked for ahead; a larger group is split
-/// first, which reads each record twice without asking ahead, so groups of
-/// up to a million are far cheaper gathered.
-constexpr std::size_t largest_gather = std::size_t{1} << 20;
 /// How far ahead of the record being gathered its successors' planes are
 /// asked for: a record of a group lies anywhere in the planes.
 constexpr std::size_t gather_ahead = 48;
@@ -375,20 +364,20 @@ void with_reader(const key_layout& layout, const score_list& scores, F&& f) {
 }
 
 /// Orders groups of storage indices that agree on the counted fields by the
-/// remaining ones, then by storage index. A group of at most largest_gather
+/// remaining ones, then by storage index. A group of at most limits.gather
 /// is gathered with its keys and sorted; a larger one is first split in
 /// place by its next field (counting, then swapping every index into its
 /// part), each part ordered the same way. Memory stays fixed whatever the
 /// sizes of the groups.
 class group_sorter {
 public:
-    explicit group_sorter(const rest_fields& rest) : rest_(rest) {
+    group_sorter(const rest_fields& rest, std::size_t largest_gather) : rest_(rest), largest_gather_(largest_gather) {
         if (rest_.fits_32_bits()) {
-            packed_.reserve(largest_gather);
+            packed_.reserve(largest_gather_);
             if (!rest_.field.empty())
                 key_bits_ = static_cast<unsigned>(std::bit_width(rest_.weight[0] * rest_.size[0] - 1));
         } else {
-            gathered_.reserve(largest_gather);
+            gathered_.reserve(largest_gather_);
         }
     }
 
@@ -400,7 +389,7 @@ public:
             std::sort(group, group + size);
             return;
         }
-        if (size <= largest_gather && rest_.fits_32_bits()) {
+        if (size <= largest_gather_ && rest_.fits_32_bits()) {
             // Key and index in one word sort faster.
             packed_.clear();
             for (std::size_t i = 0; i < size; ++i) {
@@ -418,7 +407,7 @@ public:
                 group[i] = static_cast<std::uint32_t>(packed_[i]);
             return;
         }
-        if (size <= largest_gather) {
+        if (size <= largest_gather_) {
             gathered_.clear();
             for (std::size_t i = 0; i < size; ++i) {
                 if (i + gather_ahead < size)
@@ -486,6 +475,7 @@ private:
     };
 
     const rest_fields& rest_;
+    std::size_t largest_gather_;
     std::vector<keyed> gathered_;
     std::vector<std::uint64_t> packed_;
     std::vector<std::uint64_t> spare_;
@@ -501,14 +491,14 @@ constexpr unsigned ranges = 4;
 /// storage order: a counting sort over the leading fields, stable from
 /// storage order, then, when fields are left, each group of equal keys
 /// ordered by the rest.
-void order_by(timetable_set& set, const std::vector<unsigned>& fields) {
+void order_by(timetable_set& set, const std::vector<unsigned>& fields, const sort_limits& limits) {
     const auto& scores = set.scores();
     const std::uint64_t n = scores.size();
     auto& order = set.order();
     order.resize(n);
     if (n == 0)
         return;
-    const auto [counted, rest] = split_fields(fields, scores, largest_key_count);
+    const auto [counted, rest] = split_fields(fields, scores, limits.key_count);
     const std::uint64_t keys = counted.count;
     std::array<std::uint64_t, ranges + 1> bound{};
     for (unsigned r = 0; r <= ranges; ++r)
@@ -573,7 +563,7 @@ void order_by(timetable_set& set, const std::vector<unsigned>& fields) {
     // The groups are shared at the key where half the timetables are passed.
     const auto middle = static_cast<std::uint64_t>(std::lower_bound(ends.begin(), ends.end(), n / 2) - ends.begin());
     in_two_parts(n, [&](unsigned part) {
-        group_sorter sorter(rest);
+        group_sorter sorter(rest, limits.gather);
         std::uint64_t k = part == 0 ? 0 : middle;
         std::uint64_t begin = k == 0 ? 0 : ends[k - 1];
         for (const std::uint64_t until = part == 0 ? middle : keys; k < until; ++k) {
@@ -585,7 +575,8 @@ void order_by(timetable_set& set, const std::vector<unsigned>& fields) {
 
 } // namespace
 
-void sort_timetables(timetable_set& set, const std::vector<unsigned>& criteria, const ProgressIndicator& indicator) {
+void sort_timetables(timetable_set& set, const std::vector<unsigned>& criteria, const ProgressIndicator& indicator,
+                     const sort_limits& limits) {
     if (criteria.empty())
         return;
     const auto fields = score_fields_of(criteria, set.configuration().has_alternating_weeks());
@@ -600,11 +591,11 @@ void sort_timetables(timetable_set& set, const std::vector<unsigned>& criteria, 
         auto scoring = tracker.GetProgressIndicatorForCurrentTask();
         score_timetables(set, n, [&scoring](double fraction) { scoring(fraction); });
         tracker.CompleteSubtask();
-        order_by(set, fields);
+        order_by(set, fields, limits);
         tracker.CompleteSubtask();
         tracker.EndSubtasks();
     } else {
-        order_by(set, fields);
+        order_by(set, fields, limits);
     }
     set.criteria() = criteria;
 }

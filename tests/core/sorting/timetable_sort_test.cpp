@@ -308,6 +308,12 @@ TEST(TimetableSort, MatchesAComparisonSortOfTheScoreRecords) {
             std::reverse(every.begin(), every.end());
             sort_timetables(set, every, quiet());
             expect_plain_sort(set, records, every);
+            // Limits so small that few keys are counted and groups of equal
+            // keys are split before they are gathered, as on huge sets.
+            for (const auto& criteria : {random_criteria(set, random), every}) {
+                sort_timetables(set, criteria, quiet(), sort_limits{4, 8});
+                expect_plain_sort(set, records, criteria);
+            }
         }
 }
 

@@ -3,11 +3,30 @@
 
 #include "vorel/core/progress_indicator.hpp"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace kestrix::detail {
 
 class timetable_set;
+
+/// The fixed memory an ordering works in, whatever the size of the set. The
+/// defaults suit every set; tests lower them so that small sets take the
+/// paths of large ones.
+struct sort_limits {
+    /// The most keys the counting sort counts at once: its counters take
+    /// 4 MB per range.
+    std::uint64_t key_count = std::uint64_t{1} << 20;
+    /// Records gathered at once to order a group of equal keys by the fields
+    /// the counting sort left out: 8 MB of keys, and as much again while they
+    /// are sorted digit by digit (16 MB of keys and indices when the
+    /// remaining fields take more than 32 bits), per thread. Gathering reads
+    /// the records in group order with the next ones asked for ahead; a
+    /// larger group is split first, which reads each record twice without
+    /// asking ahead, so groups of up to a million are far cheaper gathered.
+    std::size_t gather = std::size_t{1} << 20;
+};
 
 /// Orders the set's display order by the criteria ids, highest precedence
 /// first; timetables with equal scores under the criteria keep storage
@@ -33,6 +52,7 @@ class timetable_set;
 /// (timetable_set::storage_index), so every display index still shows a
 /// different timetable of the set. The criteria are stored only when the
 /// sort completes.
-void sort_timetables(timetable_set& set, const std::vector<unsigned>& criteria, const ProgressIndicator& indicator);
+void sort_timetables(timetable_set& set, const std::vector<unsigned>& criteria, const ProgressIndicator& indicator,
+                     const sort_limits& limits = {});
 
 } // namespace kestrix::detail
