@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -67,28 +68,24 @@ void Report(benchmark::State& state, double longest) {
     state.counters["longest_gap_ms"] = longest; // the longest of all iterations
 }
 
-void BM_DownloadWithTheTick(benchmark::State& state) {
+// The longest gap between event-loop turns over the downloads, with the
+// window program's tick installed or not.
+void LongestGapOfDownloads(benchmark::State& state, bool with_tick) {
     GapRecorder gaps;
     double longest = 0;
     for (auto _ : state) {
         gaps.Reset();
-        kestrix::ui::ResponsiveNetworkWait responsive(false);
+        std::optional<kestrix::ui::ResponsiveNetworkWait> responsive;
+        if (with_tick)
+            responsive.emplace(false);
         Download();
         longest = std::max(longest, gaps.LongestMilliseconds());
     }
     Report(state, longest);
 }
 
-void BM_DownloadWithoutTheTick(benchmark::State& state) {
-    GapRecorder gaps;
-    double longest = 0;
-    for (auto _ : state) {
-        gaps.Reset();
-        Download();
-        longest = std::max(longest, gaps.LongestMilliseconds());
-    }
-    Report(state, longest);
-}
+void BM_DownloadWithTheTick(benchmark::State& state) { LongestGapOfDownloads(state, true); }
+void BM_DownloadWithoutTheTick(benchmark::State& state) { LongestGapOfDownloads(state, false); }
 
 void BM_LoopWithNothingToWaitFor(benchmark::State& state) {
     GapRecorder gaps;
