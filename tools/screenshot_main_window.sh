@@ -18,6 +18,16 @@ data=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
 cp -r "$root/data/." "$data/"
 cd "$data"
+# The copy is recorded as updated today ("update.dat": a C struct tm of nine
+# little-endian 32-bit fields), so that the start-up data check has nothing to
+# ask and the window is shown as a user sees it once the data is current.
+python3 - <<'PY'
+import datetime, struct
+d = datetime.date.today()
+with open("update.dat", "wb") as f:
+    f.write(struct.pack("<9i", 0, 0, 0, d.day, d.month - 1, d.year - 1900, d.isoweekday() % 7,
+                        d.timetuple().tm_yday - 1, -1))
+PY
 "$program" &
 pid=$!
 

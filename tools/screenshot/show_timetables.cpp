@@ -5,7 +5,9 @@
 //   kestrix_show_timetables FILE.cld [--configuration N] [--timetable N]
 //                           [--page N] [--size WIDTHxHEIGHT] [--sort-dialog]
 //
-// Runs in the data directory (the working directory), like kestrix. The
+// Runs in the data directory (the working directory), like kestrix, and
+// records it as updated today, so that the start-up data check has nothing
+// to ask: give it a copy of the data. The
 // file's stored configurations are all generated and displayed; then
 // configuration N (from 1), its timetable N (from 1) and its inner page N
 // (from 1) are brought to the front, and with --sort-dialog the sort dialog
@@ -16,7 +18,10 @@
 #include "TimetableViewerPanels.hpp"
 #include "VorelApp.hpp"
 
+#include "update/UpdateEnvironment.hpp"
+
 #include "kestrix/course_load.hpp"
+#include "kestrix/last_update_record.hpp"
 #include "kestrix/timetable_manager.hpp"
 
 #include <wx/notebook.h>
@@ -77,6 +82,8 @@ public:
             return false;
         }
         auto& manager = kestrix::detail::TimetableManager::Create("");
+        kestrix::detail::write_last_update_date(manager.data_directory(),
+                                                kestrix::ui::GetUpdateEnvironment().today());
         shell_ = new GUIShell(&manager, "");
         timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Step(); });
         timer_.Start(50);
