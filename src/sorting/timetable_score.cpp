@@ -283,8 +283,8 @@ struct score_stream::state {
     bool by_terms = false;
     std::array<std::array<std::uint64_t, 2>, 2> term_bits{};
     std::array<std::vector<unsigned>, 2> term_positions;
-    // The key and sums of each term's last lookup: consecutive timetables
-    // mostly change the choices of one term only.
+    // The key and sums of each term's last lookup, kept between calls:
+    // consecutive timetables mostly change the choices of one term only.
     std::array<std::array<std::uint64_t, 2>, 2> term_key{
         {{~std::uint64_t{0}, ~std::uint64_t{0}}, {~std::uint64_t{0}, ~std::uint64_t{0}}}};
     std::array<sums, 2> term_sums{};
@@ -324,32 +324,78 @@ struct score_stream::state {
         return entry.value;
     }
 
-    const sums& of_term(unsigned term, const std::uint8_t* packed, std::uint64_t lo, std::uint64_t hi);
+    // A term's sums from the table, made on a miss.
+    [[gnu::always_inline]] inline const sums& term_entry(unsigned term, const std::uint8_t* packed,
+                                                         std::uint64_t lo, std::uint64_t hi);
+    [[gnu::noinline]] void fill_term_entry(table_entry& entry, unsigned term, const std::uint8_t* packed,
+                                           std::uint64_t lo, std::uint64_t hi);
+    /// Records of count consecutive timetables from packed, by terms, with
+    /// the keys, sums and bounds in locals: the spring choices change at
+    /// nearly every timetable, the fall ones seldom.
+    template <unsigned Words>
+    void score_by_terms(const std::uint8_t* packed, std::uint64_t count, std::uint64_t* out);
     [[gnu::always_inline]] inline std::uint64_t record(const std::uint8_t* packed);
     void score(std::uint64_t from, std::uint64_t to, std::uint64_t* out);
 };
 
-const sums& score_stream::state::of_term(unsigned term, const std::uint8_t* packed, std::uint64_t lo,
-                                          std::uint64_t hi) {
-    if (lo == term_key[term][0] && hi == term_key[term][1])
-        return term_sums[term];
-    term_key[term] = {lo, hi};
+const sums& score_stream::state::term_entry(unsigned term, const std::uint8_t* packed, std::uint64_t lo,
+                                            std::uint64_t hi) {
     table_entry& entry = term_table[term][slot_of(lo, hi)];
-    if (entry.lo != lo || entry.hi != hi) [[unlikely]] {
-        entry.lo = lo;
-        entry.hi = hi;
-        std::array<std::uint64_t, 5> cells{};
-        for (const unsigned p : term_positions[term]) {
-            const section_cells& chosen = section_at(packed, p);
-            for (unsigned d = 0; d < 5; ++d)
-                cells[d] |= term == 0 ? chosen[d].lo : chosen[d].hi;
-        }
-        entry.value = {};
+    if (entry.lo != lo || entry.hi != hi) [[unlikely]]
+        fill_term_entry(entry, term, packed, lo, hi);
+    return entry.value;
+}
+
+void score_stream::state::fill_term_entry(table_entry& entry, unsigned term, const std::uint8_t* packed,
+                                          std::uint64_t lo, std::uint64_t hi) {
+    entry.lo = lo;
+    entry.hi = hi;
+    std::array<std::uint64_t, 5> cells{};
+    for (const unsigned p : term_positions[term]) {
+        const section_cells& chosen = section_at(packed, p);
         for (unsigned d = 0; d < 5; ++d)
-            entry.value = entry.value + day_sums(d, term == 0 ? day_cells{cells[d], 0} : day_cells{0, cells[d]});
+            cells[d] |= term == 0 ? chosen[d].lo : chosen[d].hi;
     }
-    term_sums[term] = entry.value;
-    return term_sums[term];
+    entry.value = {};
+    for (unsigned d = 0; d < 5; ++d)
+        entry.value = entry.value + day_sums(d, term == 0 ? day_cells{cells[d], 0} : day_cells{0, cells[d]});
+}
+
+template <unsigned Words>
+void score_stream::state::score_by_terms(const std::uint8_t* packed, std::uint64_t count, std::uint64_t* out) {
+    lanes16 lowest = low;
+    lanes16 highest = high;
+    std::array<std::array<std::uint64_t, 2>, 2> key = term_key;
+    sums fall = term_sums[0];
+    sums spring = term_sums[1];
+    const std::array<std::array<std::uint64_t, 2>, 2> bits = term_bits;
+    const std::uint64_t last_mask = last_word_mask;
+    for (std::uint64_t i = 0; i < count; ++i, packed += width) {
+        std::uint64_t w0;
+        std::uint64_t w1 = 0;
+        std::memcpy(&w0, packed, sizeof w0);
+        if constexpr (Words == 2) {
+            std::memcpy(&w1, packed + 8, sizeof w1);
+            w1 &= last_mask;
+        } else {
+            w0 &= last_mask;
+        }
+        const std::uint64_t f0 = w0 & bits[0][0], f1 = w1 & bits[0][1];
+        const std::uint64_t s0 = w0 & bits[1][0], s1 = w1 & bits[1][1];
+        if (f0 != key[0][0] || f1 != key[0][1]) {
+            key[0] = {f0, f1};
+            fall = term_entry(0, packed, f0, f1);
+        }
+        if (s0 != key[1][0] || s1 != key[1][1]) {
+            key[1] = {s0, s1};
+            spring = term_entry(1, packed, s0, s1);
+        }
+        out[i] = record_of(fall + spring, lowest, highest);
+    }
+    low = lowest;
+    high = highest;
+    term_key = key;
+    term_sums = {fall, spring};
 }
 
 inline std::uint64_t score_stream::state::record(const std::uint8_t* packed) {
@@ -364,17 +410,6 @@ inline std::uint64_t score_stream::state::record(const std::uint8_t* packed) {
         }
         return value;
     };
-
-    if (by_terms) {
-        // Only the term whose choices changed needs its sums again.
-        const std::uint64_t w0 = word(0);
-        const std::uint64_t w1 = word(1);
-        // Both looked up every time: which term changed is hard to predict,
-        // and an unchanged one is its last lookup's.
-        const sums& fall = of_term(0, packed, w0 & term_bits[0][0], w1 & term_bits[0][1]);
-        const sums& spring = of_term(1, packed, w0 & term_bits[1][0], w1 & term_bits[1][1]);
-        return record_of(fall + spring, low, high);
-    }
 
     // The first position whose choice differs from the previous timetable's.
     unsigned from = primed ? positions : 0;
@@ -501,6 +536,15 @@ void score_stream::state::score(std::uint64_t from, std::uint64_t to, std::uint6
         // Slots are consecutive within a block.
         const std::uint64_t block_end = std::min(to, (t | (timetable_storage::block_slots - 1)) + 1);
         const std::uint8_t* packed = set->packed(t);
+        if (by_terms) {
+            if (words == 2)
+                score_by_terms<2>(packed, block_end - t, out);
+            else
+                score_by_terms<1>(packed, block_end - t, out);
+            out += block_end - t;
+            t = block_end;
+            continue;
+        }
         for (; t < block_end; ++t, packed += width)
             *out++ = record(packed);
     }

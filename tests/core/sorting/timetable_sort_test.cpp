@@ -317,6 +317,37 @@ TEST(TimetableSort, MatchesAComparisonSortOfTheScoreRecords) {
         }
 }
 
+// Term by term, the choices of a term may lie in both words of a wide
+// packed timetable. Each term: a course that takes Monday to Thursday from
+// 8:30 to 20:00, and six courses of 129 sections (8 bits each), all but two
+// of them on those days.
+TEST(TimetableSort, ATermByTermSetWiderThanOneWordMatchesAComparisonSort) {
+    generated_set made;
+    for (const auto type : {session_type::fall, session_type::spring}) {
+        const std::string term = type == session_type::fall ? "F" : "S";
+        made.add("BLK" + term + "00H1", type, {{"L0101", {"MTWR8:30-8"}}});
+        for (unsigned course = 0; course < 6; ++course) {
+            std::vector<section_spec> sections;
+            for (unsigned i = 0; i < 129; ++i) {
+                const std::string when = i < 2 ? "F" + test::written_time(4 * course + 2 * i)
+                                               : std::string(1, "MTWR"[i % 4]) + test::written_time(i / 8 % 20) + "-" +
+                                                     test::written_time(i / 8 % 20 + 2 + i / 4 % 2);
+                sections.push_back({"L" + std::to_string(1001 + i), {when}});
+            }
+            made.add("WID" + term + std::to_string(10 + course) + "H1", type, std::move(sections));
+        }
+    }
+    auto& set = made.generate();
+    ASSERT_GT(set.configuration().sequence().ranges().back().second, 64u);
+    ASSERT_EQ(set.size(), 4096u);
+    const auto records = plain_records(set);
+    std::vector<unsigned> every;
+    for (const auto& [id, name] : sort_criteria_table(set.configuration().has_alternating_weeks()))
+        every.push_back(id);
+    sort_timetables(set, every, quiet());
+    expect_plain_sort(set, records, every);
+}
+
 TEST(TimetableSort, AStoppedSortResumesToTheSameOrder) {
     constexpr auto F = session_type::fall;
     constexpr auto S = session_type::spring;
