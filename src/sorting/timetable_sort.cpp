@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -33,11 +34,16 @@ using tracker_type =
 /// a thread would cost more than it saves.
 constexpr std::uint64_t shared_work_threshold = std::uint64_t{1} << 17;
 
-/// Scoring reports after every chunk; about this many chunks make the whole,
-/// so that every value of a gauge of range 1000 is reported and a stop
-/// waits for at most one chunk.
+/// About this many chunks make the whole scoring, so that a stop waits for
+/// at most one chunk; on this thread scoring reports after every chunk.
 constexpr std::uint64_t scoring_chunks = 4096;
 constexpr std::uint64_t largest_chunk = std::uint64_t{1} << 16;
+/// Chunks shared with helpers are at least this large (well under a
+/// millisecond of work), so that taking them costs little.
+constexpr std::uint64_t smallest_shared_chunk = std::uint64_t{1} << 13;
+/// While helpers score, this thread wakes this often to report: waking it at
+/// every chunk would take a core from a helper thousands of times.
+constexpr std::chrono::milliseconds report_interval{2};
 /// Records made at once before they are spread over the planes: small
 /// enough to stay in the first-level cache.
 constexpr std::size_t scoring_batch = 512;
@@ -99,8 +105,9 @@ void in_two_parts(std::uint64_t count, const std::function<void(unsigned)>& part
 
 /// Scores storage indices [scored, n) of the set into its records, in
 /// chunks of consecutive timetables taken in turn. A large set is scored by
-/// two helper threads while this thread waits and reports, whenever chunks
-/// finish, the fraction scored without a gap; a small one (or one for which
+/// two helper threads while this thread waits and reports, every
+/// report_interval while chunks finish, the fraction scored without a gap;
+/// a small one (or one for which
 /// no thread can be had) by this thread, reporting after every chunk. When a
 /// report throws (a stop), the helpers end after the chunk they are scoring,
 /// the records keep the timetables scored without a gap, each appended to
@@ -110,7 +117,9 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
     auto& order = set.order();
     const std::uint64_t scored = scores.size();
     const std::uint64_t count = n - scored;
-    const std::uint64_t chunk = std::clamp<std::uint64_t>(count / scoring_chunks, 1, largest_chunk);
+    const bool shared = count >= shared_work_threshold;
+    const std::uint64_t chunk =
+        std::clamp<std::uint64_t>(count / scoring_chunks, shared ? smallest_shared_chunk : 1, largest_chunk);
     const std::uint64_t chunks = (count + chunk - 1) / chunk;
 
     std::mutex guard;
@@ -141,7 +150,6 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
             ++whole;
     };
 
-    const bool shared = count >= shared_work_threshold;
     std::vector<score_stream> streams;
     streams.reserve(2);
     streams.emplace_back(set);
@@ -164,7 +172,6 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
                     score(streams[h], batches[h], *c);
                     const std::lock_guard lock(guard);
                     done[*c] = true;
-                    finished.notify_one();
                 }
                 const std::lock_guard lock(guard);
                 --working;
@@ -184,17 +191,15 @@ void score_timetables(timetable_set& set, std::uint64_t n, const std::function<v
         start_helpers();
         if (helpers[0]) {
             std::unique_lock lock(guard);
-            while (working > 0 || whole < chunks) {
+            for (bool ended = false; !ended;) {
                 const std::uint64_t before = whole;
-                finished.wait(lock, [&] {
-                    advance();
-                    return whole > before || working == 0;
-                });
-                lock.unlock();
-                report(fraction());
-                lock.lock();
-                if (working == 0 && whole == before)
-                    break;
+                ended = finished.wait_for(lock, report_interval, [&] { return working == 0; });
+                advance();
+                if (whole > before) {
+                    lock.unlock();
+                    report(fraction());
+                    lock.lock();
+                }
             }
             lock.unlock();
         } else {
