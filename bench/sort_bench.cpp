@@ -7,6 +7,9 @@
 // their ratios to the generation time of the same set measured in the same
 // iteration, and the bytes per timetable the sort keeps (its records and
 // order) and the rise of resident memory to its peak during the first sort.
+// Times are the best over the iterations, except fresh_first_*: the first
+// sort of a benchmark's first iteration, on memory the process has not used
+// for a set that large before, as a student's first sort meets it.
 #include "resident_memory.hpp"
 #include "synthetic_load.hpp"
 
@@ -97,13 +100,15 @@ void Sort(benchmark::State& state) {
     const ProgressIndicator gauge{[](int value) { benchmark::DoNotOptimize(value); }, 1000};
 
     best_of generation, first, later, all;
+    clocks fresh_generation{}, fresh_first{};
     double kept = 0, peak = 0;
     std::uint64_t count = 0;
     for (auto _ : state) {
         auto start = now();
         auto generated = run_timetable_generation(list, gauge, [](GenerationStatistics) {}, std::nullopt,
                                                   default_storage_budget());
-        generation.add(since(start));
+        const auto generation_time = since(start);
+        generation.add(generation_time);
         auto& set = generated.sets.at(0);
         if (!generated.complete.at(0))
             throw std::runtime_error("generation did not finish");
@@ -113,7 +118,12 @@ void Sort(benchmark::State& state) {
         reset_resident_peak();
         start = now();
         sort_timetables(set, {more_days_off, less_morning_classes}, gauge);
-        first.add(since(start));
+        const auto first_time = since(start);
+        first.add(first_time);
+        if (fresh_first.wall == 0) {
+            fresh_generation = generation_time;
+            fresh_first = first_time;
+        }
         kept = static_cast<double>(set.scores().capacity() * score_list::record_bytes +
                                    set.order().capacity() * sizeof(set.order()[0])) /
                static_cast<double>(count);
@@ -136,6 +146,8 @@ void Sort(benchmark::State& state) {
     state.counters["later_sort_s"] = later.best.wall;
     state.counters["every_criterion_s"] = all.best.wall;
     state.counters["first_ratio"] = first.best.wall / g.wall;
+    state.counters["fresh_first_sort_s"] = fresh_first.wall;
+    state.counters["fresh_first_ratio"] = fresh_first.wall / fresh_generation.wall;
     state.counters["later_ratio"] = later.best.wall / g.wall;
     state.counters["every_criterion_ratio"] = all.best.wall / g.wall;
     state.counters["first_cpu_ratio"] = first.best.cpu / g.cpu;

@@ -5,10 +5,6 @@
 #include <cstdint>
 #include <stdexcept>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace kestrix::detail {
 
 timetable_score score_list::at(std::size_t i) const {
@@ -26,28 +22,6 @@ void score_list::store(std::size_t from, const std::uint64_t* records, std::size
     }
 }
 
-namespace {
-
-// A sort by every criterion gathers the records of each group of equal
-// leading fields from anywhere in the planes: with small pages nearly every
-// record read also misses the address translation cache. Large pages make
-// those reads about a tenth cheaper and cost the first sort nothing
-// measurable. Only a hint: the system may ignore it.
-void prefer_large_pages(void* data, std::size_t bytes) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t page = 4096;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-    if (begin < end)
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
-} // namespace
-
 void score_list::reserve(std::size_t count) {
     if (count <= capacity_)
         return;
@@ -55,7 +29,6 @@ void score_list::reserve(std::size_t count) {
         throw std::bad_alloc();
     std::vector<std::uint32_t, unwritten_allocator<std::uint32_t>> grown;
     grown.resize(count * planes);
-    prefer_large_pages(grown.data(), grown.size() * sizeof(std::uint32_t));
     for (unsigned p = 0; p < planes; ++p)
         if (size_ > 0)
             std::memcpy(grown.data() + p * count, plane(p), size_ * sizeof(std::uint32_t));
