@@ -426,12 +426,28 @@ inline std::uint64_t score_stream::state::record(const std::uint8_t* packed) {
     primed = true;
 
     const unsigned last = positions - 1;
-    if (from < last)
+    if (from < last) {
         known_days = 0;
-    for (unsigned p = from; p < last; ++p) {
-        const section_cells& chosen = section_at(packed, p);
+#if defined(__SSE2__)
+        // The five days of a level, a vector each, kept in registers from
+        // one position to the next.
+        __m128i cells[5];
         for (unsigned d = 0; d < 5; ++d)
-            levels[p + 1][d] = levels[p][d] | chosen[d];
+            cells[d] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&levels[from][d]));
+        for (unsigned p = from; p < last; ++p) {
+            const section_cells& chosen = section_at(packed, p);
+            for (unsigned d = 0; d < 5; ++d) {
+                cells[d] = _mm_or_si128(cells[d], _mm_loadu_si128(reinterpret_cast<const __m128i*>(&chosen[d])));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(&levels[p + 1][d]), cells[d]);
+            }
+        }
+#else
+        for (unsigned p = from; p < last; ++p) {
+            const section_cells& chosen = section_at(packed, p);
+            for (unsigned d = 0; d < 5; ++d)
+                levels[p + 1][d] = levels[p][d] | chosen[d];
+        }
+#endif
     }
     const std::uint32_t section = section_of[raw_start[last] + raw(packed, last)];
     const section_cells& chosen = sections[section];
