@@ -107,11 +107,11 @@ void in_two_parts(std::uint64_t count, const std::function<void(unsigned)>& part
 /// chunks of consecutive timetables taken in turn. A large set is scored by
 /// two helper threads while this thread waits and reports, every
 /// report_interval while chunks finish, the fraction scored without a gap;
-/// a small one (or one for which
-/// no thread can be had) by this thread, reporting after every chunk. When a
-/// report throws (a stop), the helpers end after the chunk they are scoring,
-/// the records keep the timetables scored without a gap, each appended to
-/// the order, and the exception propagates.
+/// a small one (or one for which no thread can be had) by this thread,
+/// reporting after every chunk. When a report throws (a stop), the helpers
+/// end after the chunk they are scoring, the records keep the timetables
+/// scored without a gap, each appended to the order, and the exception
+/// propagates.
 void score_timetables(timetable_set& set, std::uint64_t n, const std::function<void(double)>& report) {
     auto& scores = set.scores();
     auto& order = set.order();
