@@ -330,10 +330,11 @@ struct score_stream::state {
     [[gnu::noinline]] void fill_term_entry(table_entry& entry, unsigned term, const std::uint8_t* packed,
                                            std::uint64_t lo, std::uint64_t hi);
     /// Records of count consecutive timetables from packed, by terms, with
-    /// the keys, sums and bounds in locals: the spring choices change at
-    /// nearly every timetable, the fall ones seldom.
+    /// the keys, sums and bounds in locals: the term of the last positions
+    /// changes its choices at nearly every timetable, the other seldom.
     template <unsigned Words>
     void score_by_terms(const std::uint8_t* packed, std::uint64_t count, std::uint64_t* out);
+    /// The record of the timetable at packed, by days.
     [[gnu::always_inline]] inline std::uint64_t record(const std::uint8_t* packed);
     void score(std::uint64_t from, std::uint64_t to, std::uint64_t* out);
 };
