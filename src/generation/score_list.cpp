@@ -1,8 +1,8 @@
 #include "generation/score_list.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace kestrix::detail {

@@ -3,7 +3,6 @@
 #include "activity/meeting_section.hpp"
 #include "activity/session.hpp"
 #include "generation/activity_configuration.hpp"
-#include "generation/activity_configuration.hpp"
 #include "generation/conflict_cache.hpp"
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include <cstring>
 
 namespace kestrix::detail {
 

@@ -564,7 +564,6 @@ void order_by(timetable_set& set, const std::vector<unsigned>& fields, const sor
     if (rest.field.empty())
         return;
 
-
     // The groups are shared at the key where half the timetables are passed.
     const auto middle = static_cast<std::uint64_t>(std::lower_bound(ends.begin(), ends.end(), n / 2) - ends.begin());
     in_two_parts(n, [&](unsigned part) {
